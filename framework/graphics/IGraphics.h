@@ -180,7 +180,8 @@ public:
   int GetEventFd() const;
   // Handles pending window events without waiting (input, exposure, configuration).
   void ProcessEvents();
-  // The frame timer's tick: OnFrame into the window, then pending events.
+  // The frame timer's tick: OnFrame into the window while the X server shows it (not while it or a
+  // window around it is unmapped, as a hidden or minimised one is), then pending events.
   void OnTimer();
 
   // ---- Offscreen path ----------------------------------------------------------------------

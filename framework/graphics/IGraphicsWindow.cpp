@@ -40,6 +40,9 @@ struct GraphicsWindow {
 
   bool Open(IGraphics::Impl& impl, PuglNativeView parent, bool visible);
   void Close();
+  // Whether the X server shows the window: it and every window around it are mapped. A hidden
+  // host window, and a minimised one (window managers unmap those), leave it unviewable.
+  bool Viewable() const;
   // A frame drawn into the target and shown, outside pugl's own exposures.
   bool DrawFrame();
   void Resize(int w, int h);
@@ -178,16 +181,21 @@ int NoteError(Display*, XErrorEvent*) {
   return 0;
 }
 
-// Xlib's default error handler ends the process: a parent that doesn't exist (a host's mistake)
-// must only fail the opening. The handler is ours just for this round trip on our own connection.
-bool WindowExists(Display* display, Window window) {
+// Xlib's default error handler ends the process: a window that doesn't exist (a parent the host
+// never had, or one it destroyed before the editor closed) must only fail the question. The
+// handler is ours just for this round trip on our own connection.
+bool QueryWindow(Display* display, Window window, XWindowAttributes& attributes) {
   badWindow = false;
   XErrorHandler previous = XSetErrorHandler(NoteError);
-  XWindowAttributes attributes;
   const Status status = XGetWindowAttributes(display, window, &attributes);
   XSync(display, False);
   XSetErrorHandler(previous);
   return status != 0 && !badWindow;
+}
+
+bool WindowExists(Display* display, Window window) {
+  XWindowAttributes attributes;
+  return QueryWindow(display, window, attributes);
 }
 
 } // namespace
@@ -238,6 +246,11 @@ void GraphicsWindow::Close() {
   if (world)
     puglFreeWorld(world);
   world = nullptr;
+}
+
+bool GraphicsWindow::Viewable() const {
+  XWindowAttributes attributes;
+  return QueryWindow(XDisplay(), XWindow(), attributes) && attributes.map_state == IsViewable;
 }
 
 bool GraphicsWindow::DrawFrame() {
@@ -390,10 +403,13 @@ void IGraphics::ProcessEvents() {
     puglUpdate(impl->window->world, 0.0);
 }
 
+// A window the user can't see gets no frame: no dirty checks and no GL work. Once it shows again
+// its exposure draws at once, and so does the next tick.
 void IGraphics::OnTimer() {
   if (!impl->window)
     return;
-  impl->window->DrawFrame();
+  if (impl->window->Viewable())
+    impl->window->DrawFrame();
   ProcessEvents();
 }
 
