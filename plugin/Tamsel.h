@@ -72,6 +72,8 @@ protected:
   // Written by activation and reset only.
   bool engineRunning = false;
   bool resizing = false;
+  // The size the platform gave for the window during a resize (0 while none).
+  int answeredWidth = 0, answeredHeight = 0;
 
   // Per-block bus state and chunk buffers: audio thread.
   bool sidechainActive = false;

@@ -25,10 +25,16 @@ float WantedScale(int width, int height, float screenScale) {
 
 } // namespace
 
-// UI thread. The resize this asks for may call back here; the guard makes that call do nothing.
+// UI thread. The resize this asks for may call back here with the size the platform gave; that
+// call only notes the size.
 void Tamsel::OnParentWindowResize(int width, int height) {
-  if (resizing)
+  if (resizing) {
+    if (width > 0 && height > 0) {
+      answeredWidth = width;
+      answeredHeight = height;
+    }
     return;
+  }
   IGraphics* graphics = GetUI();
   if (!graphics || graphics->NControls() == 0 || width <= 0 || height <= 0)
     return;
@@ -36,6 +42,7 @@ void Tamsel::OnParentWindowResize(int width, int height) {
   if (!std::isfinite(screenScale) || screenScale <= 0.f)
     return;
   resizing = true;
+  answeredWidth = answeredHeight = 0;
   const float wanted = WantedScale(width, height, screenScale);
   const float scale = std::clamp(wanted, kEditorMinScale, kEditorMaxScale);
   // Only a clamped scale needs the window to follow; otherwise the host already sized it.
@@ -44,6 +51,12 @@ void Tamsel::OnParentWindowResize(int width, int height) {
   // clamped one all the same.
   if (graphics->GetDrawScale() != scale)
     graphics->Resize(kTamselConfig.plugWidth, kTamselConfig.plugHeight, scale, false);
+  // A platform that answered with a window smaller than the editor now is (a host window at the
+  // edge of its screen) still holds the whole editor, below its smallest scale if need be: a
+  // clipped editor hides controls.
+  if (answeredWidth > 0 &&
+      (graphics->WindowWidth() > answeredWidth || graphics->WindowHeight() > answeredHeight))
+    graphics->ShrinkTo(WantedScale(answeredWidth, answeredHeight, graphics->GetScreenScale()));
   resizing = false;
 }
 

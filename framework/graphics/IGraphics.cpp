@@ -343,6 +343,14 @@ void IGraphics::Resize(int width, int height, float scale, bool needsPlatformRes
   m.ApplySize(width, height, scale, m.screenScale);
 }
 
+void IGraphics::ShrinkTo(float scale) {
+  Impl& m = *impl;
+  if (!std::isfinite(scale) || !(scale < m.drawScale) || PixelsOf(m.width, scale, m.screenScale) < 1 ||
+      PixelsOf(m.height, scale, m.screenScale) < 1)
+    return;
+  m.ApplySize(m.width, m.height, scale, m.screenScale);
+}
+
 int IGraphics::PixelsOf(int points, float drawScale, float screenScale) {
   return static_cast<int>(std::lround(static_cast<float>(points) * drawScale * screenScale));
 }

@@ -150,6 +150,10 @@ public:
   // and scale stay as they were; when the platform applies a size of its own during the call (a
   // host's onSize), that size stands; otherwise the new size is taken once the hook accepted.
   void Resize(int width, int height, float scale, bool needsPlatformResize = true);
+  // For a window around the editor that is smaller than the editor at its smallest scale: takes a
+  // smaller draw scale, below the lower constraint if need be, without asking the platform.
+  // Nothing changes for a scale that is not smaller or leaves the window without pixels.
+  void ShrinkTo(float scale);
   // Called by Resize and SetScreenScale with the new window size in pixels (a plug-in view asks its
   // host frame, the standalone program its main window); true = accepted. Without a hook only our
   // window resizes.

@@ -174,14 +174,19 @@ tresult PLUGIN_API HostRunLoop::resizeView(IPlugView* view, ViewRect* newSize) {
   resizeRequests.push_back(*newSize);
   if (refuseResize)
     return kResultFalse;
+  ViewRect given = *newSize;
+  if (maxWidth > 0)
+    given.right = given.left + std::min(given.getWidth(), maxWidth);
+  if (maxHeight > 0)
+    given.bottom = given.top + std::min(given.getHeight(), maxHeight);
   if (parent)
-    parent->Resize(newSize->getWidth(), newSize->getHeight());
+    parent->Resize(given.getWidth(), given.getHeight());
   ViewRect now;
   view->getSize(&now);
   sizesDuringResize.push_back(now);
-  if (now.getWidth() != newSize->getWidth() || now.getHeight() != newSize->getHeight()) {
+  if (now.getWidth() != given.getWidth() || now.getHeight() != given.getHeight()) {
     ++onSizeCalls;
-    view->onSize(newSize);
+    view->onSize(&given);
   }
   return kResultTrue;
 }

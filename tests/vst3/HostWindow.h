@@ -65,7 +65,8 @@ public:
 
 // The frame and run loop of the test host. Like a real host it keeps a reference on every
 // registered handler until it is unregistered, and answers resizeView by resizing its parent
-// window, asking the view for its size and calling its onSize in the same call when the two differ.
+// window (to at most its largest size), asking the view for its size and calling its onSize with
+// the window's size in the same call when the two differ.
 class HostRunLoop : public Steinberg::IPlugFrame, public Steinberg::Linux::IRunLoop {
 public:
   explicit HostRunLoop(ParentWindow* parentWindow = nullptr) : parent(parentWindow) {}
@@ -103,6 +104,9 @@ public:
   std::vector<Steinberg::ViewRect> sizesDuringResize; // what the view's getSize said in resizeView
   int onSizeCalls = 0;                                // made by resizeView
   bool refuseResize = false;                          // a host that keeps its window's size
+  // A host whose window can't grow beyond this size (0: no limit), as at the edge of its screen:
+  // it answers a larger request with the size it can give.
+  int maxWidth = 0, maxHeight = 0;
   int timerTicks = 0;
   int fdCalls = 0;
   // When set, unregistered handlers are kept (with their reference) in these lists, to be called

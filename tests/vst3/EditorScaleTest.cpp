@@ -1,0 +1,54 @@
+// The host's content scale at its edges: a host window that can't grow to the size the editor asks
+// for still holds the whole editor. Runs under a private X server.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "ViewHost.h"
+
+using namespace Steinberg;
+
+namespace {
+
+void ExpectSize(const ViewRect& actual, int width, int height) {
+  EXPECT_EQ(actual.getWidth(), width);
+  EXPECT_EQ(actual.getHeight(), height);
+}
+
+using EditorScale = ViewHost;
+
+// The host answers the editor's request inside resizeView with the largest window it can give: the
+// editor takes the largest scale that fits it, below its smallest scale for the factor if need be.
+TEST_F(EditorScale, AHostWindowSmallerThanAskedForHoldsTheEditor) {
+  const struct {
+    float factor;
+    int maxWidth, maxHeight;
+    int width, height; // the editor's window
+  } cases[] = {
+      {2.f, 1920, 1200, 1770, 1200},  // draw scale 0.75, below the smallest, 0.85
+      {2.f, 1600, 1200, 1600, 1085},  // the width decides
+      {1.5f, 1920, 1200, 1770, 1200}, // the whole editor fits at draw scale 1
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.factor) + " in " + std::to_string(c.maxWidth) + "x" +
+                 std::to_string(c.maxHeight));
+    loop.maxWidth = loop.maxHeight = 0;
+    ViewPtr view = Open();
+    ASSERT_TRUE(view);
+    // From draw scale 1, whatever the last case left.
+    ViewRect design(0, 0, kDesignWidth, kDesignHeight);
+    parent.Resize(kDesignWidth, kDesignHeight);
+    ASSERT_EQ(view->onSize(&design), kResultOk);
+    ExpectSize(SizeOf(*view), kDesignWidth, kDesignHeight);
+    loop.maxWidth = c.maxWidth;
+    loop.maxHeight = c.maxHeight;
+    EXPECT_EQ(SetContentScale(*view, c.factor), kResultTrue);
+    loop.Pump(2);
+    ExpectSize(SizeOf(*view), c.width, c.height);
+    ExpectSize(parent.SizeOf(EditorWindow()), c.width, c.height);
+    EXPECT_EQ(view->removed(), kResultOk);
+  }
+}
+
+} // namespace
