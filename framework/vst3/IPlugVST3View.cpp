@@ -14,6 +14,8 @@ using namespace Steinberg;
 namespace {
 
 constexpr int kFallbackFPS = 30;
+// X sizes windows in 16 bits; within the signed range, coordinates across the window stay valid too.
+constexpr double kMaxWindowPixels = 32767.0;
 
 // A handler the host's run loop calls back. The host may keep its reference a little longer than
 // the registration, so the handler outlives the view's interest in it and then does nothing.
@@ -293,6 +295,8 @@ tresult PLUGIN_API IPlugVST3View::checkSizeConstraint(ViewRect* rect) {
 tresult PLUGIN_API IPlugVST3View::setContentScaleFactor(ScaleFactor factor) {
   if (!std::isfinite(factor) || factor <= 0.f)
     return kInvalidArgument;
+  if (!WindowsFit(factor))
+    return kResultFalse;
   contentScale = factor; // also what onSize and checkSizeConstraint work with during the request
   IGraphics* graphics = plugin.GetUI();
   if (!graphics || !IsAttached())
@@ -301,6 +305,15 @@ tresult PLUGIN_API IPlugVST3View::setContentScaleFactor(ScaleFactor factor) {
   // A refused request leaves the editor at the factor it has.
   contentScale = graphics->GetScreenScale();
   return contentScale == factor ? kResultTrue : kResultFalse;
+}
+
+// Rounded as window sizes are: the configured largest size must stay within 16 bits, the smallest
+// keep a pixel (a size made to fit a smaller host window keeps one too).
+bool IPlugVST3View::WindowsFit(float factor) const {
+  const Config& config = plugin.GetConfig();
+  const double smallest = std::min(config.plugMinWidth, config.plugMinHeight) * static_cast<double>(factor);
+  const double largest = std::max(config.plugMaxWidth, config.plugMaxHeight) * static_cast<double>(factor);
+  return smallest >= 0.5 && largest < kMaxWindowPixels + 0.5;
 }
 
 bool IPlugVST3View::RequestResize(int width, int height) {

@@ -46,7 +46,8 @@ public:
   Steinberg::tresult PLUGIN_API checkSizeConstraint(Steinberg::ViewRect* rect) override;
 
   // IPlugViewContentScaleSupport: the host's scale of the screen the editor is on. kResultFalse
-  // when the host refuses the window size for it: the editor keeps the factor it had.
+  // when the host refuses the window size for it, or when some size of the editor's at it would be
+  // a window X can't make: the editor keeps the factor it had.
   Steinberg::tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) override;
 
   bool IsAttached() const { return runLoop != nullptr; }
@@ -59,6 +60,8 @@ private:
   Steinberg::Linux::IRunLoop* FindRunLoop() const;
   // The editor's window size in pixels for a draw scale at the current content scale.
   Steinberg::ViewRect SizeForScale(float scale) const;
+  // Whether every size the editor may take at a content scale is a window X can make.
+  bool WindowsFit(float factor) const;
   // Asks the host to make its window this size (it then calls onSize).
   bool RequestResize(int width, int height);
 

@@ -1,5 +1,6 @@
 // The host's content scale at its edges: a host window that can't grow to the size the editor asks
-// for still holds the whole editor. Runs under a private X server.
+// for still holds the whole editor, and a factor at which the editor's window would have no pixels
+// or more than X's 16-bit sizes is refused. Runs under a private X server.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,8 @@
 using namespace Steinberg;
 
 namespace {
+
+constexpr int kMaxWindowPixels = 32767;
 
 void ExpectSize(const ViewRect& actual, int width, int height) {
   EXPECT_EQ(actual.getWidth(), width);
@@ -49,6 +52,45 @@ TEST_F(EditorScale, AHostWindowSmallerThanAskedForHoldsTheEditor) {
     ExpectSize(parent.SizeOf(EditorWindow()), c.width, c.height);
     EXPECT_EQ(view->removed(), kResultOk);
   }
+}
+
+// Before the editor opens and while it is open. The largest and smallest factors taken keep every
+// size the view gives, down to the smallest the editor allows, within X's sizes.
+TEST_F(EditorScale, FactorsBeyondTheWindowSizesOfXAreRefused) {
+  const float refused[] = {1e-4f, 9.3f, 60.f, 1e30f};
+  ViewPtr view = Create();
+  ASSERT_TRUE(view);
+  for (const float factor : refused) {
+    SCOPED_TRACE(factor);
+    EXPECT_EQ(SetContentScale(*view, factor), kResultFalse);
+    ExpectSize(SizeOf(*view), kDesignWidth, kDesignHeight);
+  }
+  for (const float factor : {2e-3f, 9.2f}) {
+    SCOPED_TRACE(factor);
+    ASSERT_EQ(SetContentScale(*view, factor), kResultTrue);
+    ViewRect sizes[] = {SizeOf(*view), ViewRect(0, 0, 1 << 30, 1 << 30), ViewRect(0, 0, 0, 0)};
+    for (ViewRect& proposal : sizes)
+      EXPECT_EQ(view->checkSizeConstraint(&proposal), kResultTrue);
+    for (const ViewRect& rect : sizes) {
+      EXPECT_GE(rect.getWidth(), 1);
+      EXPECT_GE(rect.getHeight(), 1);
+      EXPECT_LE(rect.getWidth(), kMaxWindowPixels);
+      EXPECT_LE(rect.getHeight(), kMaxWindowPixels);
+    }
+  }
+
+  ASSERT_EQ(SetContentScale(*view, 1.f), kResultTrue);
+  view->setFrame(&loop);
+  ASSERT_EQ(view->attached(parent.Handle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+  for (const float factor : refused) {
+    SCOPED_TRACE(factor);
+    EXPECT_EQ(SetContentScale(*view, factor), kResultFalse);
+    ExpectSize(SizeOf(*view), kDesignWidth, kDesignHeight);
+  }
+  EXPECT_TRUE(loop.resizeRequests.empty());
+  loop.Pump(2);
+  ExpectSize(parent.SizeOf(EditorWindow()), kDesignWidth, kDesignHeight);
+  EXPECT_EQ(view->removed(), kResultOk);
 }
 
 } // namespace
