@@ -23,6 +23,11 @@ std::string WithoutLabel(std::string text, const char* label) {
   return text;
 }
 
+// A host value that is not finite stands for the parameter's default, the bypass's too.
+ParamValue FiniteOrDefault(const Parameter& object, ParamValue value) {
+  return std::isfinite(value) ? value : object.getInfo().defaultNormalizedValue;
+}
+
 } // namespace
 
 // Host thread (initialize).
@@ -59,8 +64,12 @@ void IPlugVST3::DeclareParameters() {
 tresult PLUGIN_API IPlugVST3::getParamStringByValue(ParamID tag, ParamValue valueNormalized,
                                                     String128 string) try {
   const IParam* param = GetParam(static_cast<int>(tag));
-  if (!param || tag >= kBypassParamId)
+  if (!param || tag >= kBypassParamId) {
+    // The text of the value setParamNormalized would take.
+    if (const Parameter* object = parameters.getParameter(tag))
+      valueNormalized = FiniteOrDefault(*object, valueNormalized);
     return EditController::getParamStringByValue(tag, valueNormalized, string);
+  }
   const std::string text =
       WithoutLabel(param->DisplayText(param->FromNormalized(valueNormalized)), param->GetLabel());
   CopyUtf8ToUtf16(text.c_str(), string, 128);
@@ -109,9 +118,7 @@ tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID tag, ParamValue value) 
   Parameter* object = parameters.getParameter(tag);
   if (!object)
     return kResultFalse;
-  // A value that is not finite takes the default, the bypass's too.
-  if (!std::isfinite(value))
-    value = object->getInfo().defaultNormalizedValue;
+  value = FiniteOrDefault(*object, value);
   object->setNormalized(value);
   if (IParam* param = GetParam(static_cast<int>(tag)); param && tag < kBypassParamId) {
     param->SetNormalized(value);

@@ -114,6 +114,7 @@ TEST(Module, ParametersComeFromTheTables) {
   EXPECT_EQ(bypass.flags, vst::ParameterInfo::kIsBypass | vst::ParameterInfo::kCanAutomate);
 }
 
+// The text a host shows for a value is that of the value the parameter takes from it.
 TEST(Module, NonFiniteHostValuesGiveEveryParameterItsDefault) {
   LoadedModule module;
   PluginInstance plugin(module);
@@ -133,6 +134,10 @@ TEST(Module, NonFiniteHostValuesGiveEveryParameterItsDefault) {
       ASSERT_EQ(c.setParamNormalized(id, def < 0.5 ? 1.0 : 0.0), kResultOk);
       ASSERT_EQ(c.setParamNormalized(id, value), kResultOk);
       EXPECT_NEAR(plugin.Normalized(id), def, 1e-9);
+      vst::String128 text{}, taken{};
+      ASSERT_EQ(c.getParamStringByValue(id, value, text), kResultOk);
+      ASSERT_EQ(c.getParamStringByValue(id, plugin.Normalized(id), taken), kResultOk);
+      EXPECT_EQ(Narrow(text), Narrow(taken));
       if (!bypass) {
         EXPECT_NEAR(c.normalizedParamToPlain(id, value), kParamDefaults[static_cast<std::size_t>(i)], 1e-4);
       }
