@@ -12,11 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "HostWindow.h"
-#include "ModuleHost.h"
 #include "Params.h"
 #include "VST3Keys.h"
-#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
+#include "ViewHost.h"
 
 using namespace Steinberg;
 
@@ -34,11 +32,6 @@ constexpr int kMixX = 1072, kMixY = 470;
 constexpr int kBypassX = 100, kBypassY = 779;
 constexpr int kOutsideX = 1500, kOutsideY = 1000;
 
-struct ViewRelease {
-  void operator()(IPlugView* view) const { view->release(); }
-};
-using ViewPtr = std::unique_ptr<IPlugView, ViewRelease>;
-
 // The window size at a draw scale, as the editor computes it.
 ViewRect Scaled(float scale, float contentScale = 1.f) {
   return ViewRect(0, 0,
@@ -49,22 +42,6 @@ ViewRect Scaled(float scale, float contentScale = 1.f) {
 void ExpectSize(const ViewRect& actual, const ViewRect& expected) {
   EXPECT_EQ(actual.getWidth(), expected.getWidth());
   EXPECT_EQ(actual.getHeight(), expected.getHeight());
-}
-
-ViewRect SizeOf(IPlugView& view) {
-  ViewRect size;
-  EXPECT_EQ(view.getSize(&size), kResultOk);
-  return size;
-}
-
-tresult SetContentScale(IPlugView& view, float factor) {
-  void* obj = nullptr;
-  if (view.queryInterface(IPlugViewContentScaleSupport::iid, &obj) != kResultOk || !obj)
-    return kNoInterface;
-  auto* scaling = static_cast<IPlugViewContentScaleSupport*>(obj);
-  const tresult result = scaling->setContentScaleFactor(factor);
-  scaling->release();
-  return result;
 }
 
 std::string SizeText(const ViewRect& rect) {
@@ -90,26 +67,8 @@ private:
   std::string saved;
 };
 
-class EditorView : public ::testing::Test {
+class EditorView : public ViewHost {
 protected:
-  void SetUp() override { ASSERT_TRUE(parent.Open(kDesignWidth, kDesignHeight)) << "no X display"; }
-
-  ViewPtr Create() {
-    IPlugView* view = instance.controller->createView(Vst::ViewType::kEditor);
-    EXPECT_NE(view, nullptr);
-    return ViewPtr(view);
-  }
-
-  // A view attached to the parent window through the test host's run loop.
-  ViewPtr Open() {
-    ViewPtr view = Create();
-    if (!view)
-      return view;
-    EXPECT_EQ(view->setFrame(&loop), kResultOk);
-    EXPECT_EQ(view->attached(parent.Handle(), kPlatformTypeX11EmbedWindowID), kResultOk);
-    return view;
-  }
-
   void ExpectNothingLeft() {
     EXPECT_TRUE(loop.timers.empty());
     EXPECT_TRUE(loop.fdHandlers.empty());
@@ -128,18 +87,6 @@ protected:
     parent.MovePointer(x, y);
     loop.Pump(kFrames);
   }
-
-  // The one window the editor made inside the parent.
-  XWindowId EditorWindow() {
-    const auto children = parent.Children();
-    EXPECT_EQ(children.size(), 1u);
-    return children.empty() ? 0 : children.front();
-  }
-
-  LoadedModule module;
-  PluginInstance instance{module};
-  ParentWindow parent;
-  HostRunLoop loop{&parent};
 };
 
 TEST_F(EditorView, OnlyTheEditorNameMakesAView) {
