@@ -20,8 +20,10 @@ namespace {
 std::atomic<int> swaps{0};    // frames shown in a window
 std::atomic<int> contexts{0}; // GL contexts made current on a window
 
+// The GL library's own function, found from the loaded module, whose dependency the library is.
 template <class Function> Function Next(const char* name) {
-  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+  void* loaded = dlopen(TAMSEL_MODULE_PATH, RTLD_LAZY | RTLD_NOLOAD);
+  return reinterpret_cast<Function>(loaded ? dlsym(loaded, name) : nullptr);
 }
 
 } // namespace
