@@ -4,6 +4,7 @@
 #include "GraphicsImpl.h"
 #include "KeyMap.h"
 #include "RenderTarget.h"
+#include "XErrorTrap.h"
 // pugl is compiled as C and its headers declare no C linkage of their own.
 extern "C" {
 #include "pugl/gl.h"
@@ -25,6 +26,9 @@ struct GraphicsWindow {
   float lastX = 0.f, lastY = 0.f; // pointer, design points
   DoubleClick clicks;
   Cursor blankCursor = 0;
+  // A request failed because the window no longer exists: a host destroyed the window around it.
+  // Nothing more is asked of it but its release.
+  bool gone = false;
   // The keyboard focus before the text entry took it, while the entry holds it.
   bool holdsFocus = false;
   Window focusBefore = 0;
@@ -49,6 +53,8 @@ struct GraphicsWindow {
   void SelectKeys(bool select);
   void TakeFocus();
   void ReturnFocus();
+  // After a failed request: whether it failed because the window is gone.
+  void NoteIfGone(XErrorTrap& trap);
 };
 
 namespace {
@@ -171,23 +177,12 @@ PuglStatus OnEvent(PuglView* view, const PuglEvent* event) {
   return PUGL_SUCCESS;
 }
 
-bool badWindow = false;
-
-int NoteError(Display*, XErrorEvent*) {
-  badWindow = true;
-  return 0;
-}
-
-// Xlib's default error handler ends the process: a parent that doesn't exist (a host's mistake)
-// must only fail the opening. The handler is ours just for this round trip on our own connection.
+// A parent that doesn't exist (a host's mistake) must only fail the opening.
 bool WindowExists(Display* display, Window window) {
-  badWindow = false;
-  XErrorHandler previous = XSetErrorHandler(NoteError);
+  XErrorTrap trap(display);
   XWindowAttributes attributes;
   const Status status = XGetWindowAttributes(display, window, &attributes);
-  XSync(display, False);
-  XSetErrorHandler(previous);
-  return status != 0 && !badWindow;
+  return status != 0 && !trap.Failed();
 }
 
 } // namespace
@@ -229,6 +224,7 @@ bool GraphicsWindow::Open(IGraphics::Impl& impl, PuglNativeView parent, bool vis
 void GraphicsWindow::Close() {
   ReturnFocus();
   if (view) {
+    XErrorTrap trap(XDisplay()); // the GL teardown asks about a window that may be gone
     if (blankCursor)
       XFreeCursor(XDisplay(), blankCursor);
     blankCursor = 0;
@@ -241,25 +237,37 @@ void GraphicsWindow::Close() {
 }
 
 bool GraphicsWindow::DrawFrame() {
-  if (!contextReady || puglEnterContext(view) != PUGL_SUCCESS)
+  if (gone || !contextReady)
     return false;
-  const bool drawn = m->FrameInto(target, false);
-  if (target.width > 0) {
-    target.BlitToWindow(widthPx, heightPx);
-    glXSwapBuffers(XDisplay(), XWindow());
+  XErrorTrap trap(XDisplay());
+  bool drawn = false;
+  if (puglEnterContext(view) == PUGL_SUCCESS) {
+    drawn = m->FrameInto(target, false);
+    if (target.width > 0) {
+      target.BlitToWindow(widthPx, heightPx);
+      glXSwapBuffers(XDisplay(), XWindow());
+    }
+    puglLeaveContext(view);
   }
-  puglLeaveContext(view);
-  return drawn;
+  NoteIfGone(trap);
+  return drawn && !gone;
 }
 
 void GraphicsWindow::Resize(int w, int h) {
   widthPx = w;
   heightPx = h;
+  if (gone)
+    return;
+  XErrorTrap trap(XDisplay());
   puglSetSize(view, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  NoteIfGone(trap);
 }
 
 void GraphicsWindow::ShowCursor(bool show) {
+  if (gone)
+    return;
   Display* display = XDisplay();
+  XErrorTrap trap(display);
   if (show) {
     XUndefineCursor(display, XWindow());
   } else {
@@ -272,7 +280,7 @@ void GraphicsWindow::ShowCursor(bool show) {
     }
     XDefineCursor(display, XWindow(), blankCursor);
   }
-  XFlush(display);
+  NoteIfGone(trap);
 }
 
 void GraphicsWindow::SelectKeys(bool select) {
@@ -287,17 +295,19 @@ void GraphicsWindow::SelectKeys(bool select) {
 }
 
 void GraphicsWindow::TakeFocus() {
-  Display* display = XDisplay();
-  XWindowAttributes attributes;
-  if (holdsFocus || !XGetWindowAttributes(display, XWindow(), &attributes) ||
-      attributes.map_state != IsViewable)
+  if (holdsFocus || gone)
     return;
-  XGetInputFocus(display, &focusBefore, &revertBefore);
-  SelectKeys(true);
-  XSetInputFocus(display, XWindow(), RevertToParent, CurrentTime);
-  // A round trip: the host asking who has the keyboard right after the entry opened must get us.
-  XSync(display, False);
-  holdsFocus = true;
+  Display* display = XDisplay();
+  XErrorTrap trap(display);
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, XWindow(), &attributes) && attributes.map_state == IsViewable) {
+    XGetInputFocus(display, &focusBefore, &revertBefore);
+    SelectKeys(true);
+    XSetInputFocus(display, XWindow(), RevertToParent, CurrentTime);
+    // A round trip: the host asking who has the keyboard right after the entry opened must get us.
+    holdsFocus = !trap.Failed();
+  }
+  NoteIfGone(trap);
 }
 
 // Only when the editor still has the focus: a host or window manager that moved it elsewhere
@@ -307,29 +317,34 @@ void GraphicsWindow::ReturnFocus() {
   if (!holdsFocus)
     return;
   holdsFocus = false;
+  if (gone)
+    return;
   Display* display = XDisplay();
+  XErrorTrap trap(display);
   SelectKeys(false);
   Window focus = 0;
   int revert = 0;
   XGetInputFocus(display, &focus, &revert);
-  if (focus != XWindow())
-    return;
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(display, XWindow(), &root, &parent, &children, &count) && children)
-    XFree(children);
-  XErrorHandler previous = XSetErrorHandler(NoteError);
-  badWindow = focusBefore == None;
-  if (!badWindow) {
-    XSetInputFocus(display, focusBefore, revertBefore, CurrentTime);
-    XSync(display, False);
+  if (focus == XWindow()) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, XWindow(), &root, &parent, &children, &count) && children)
+      XFree(children);
+    bool returned = false;
+    if (focusBefore != None) {
+      XErrorTrap attempt(display);
+      XSetInputFocus(display, focusBefore, revertBefore, CurrentTime);
+      returned = !attempt.Failed();
+    }
+    if (!returned && parent)
+      XSetInputFocus(display, parent, RevertToParent, CurrentTime);
   }
-  if (badWindow && parent) {
-    badWindow = false;
-    XSetInputFocus(display, parent, RevertToParent, CurrentTime);
-    XSync(display, False);
-  }
-  XSetErrorHandler(previous);
+  NoteIfGone(trap);
+}
+
+void GraphicsWindow::NoteIfGone(XErrorTrap& trap) {
+  if (trap.Failed() && !WindowExists(XDisplay(), XWindow()))
+    gone = true;
 }
 
 // Here, where the window type is complete.

@@ -32,6 +32,12 @@ bool ParentWindow::Open(int width, int height) {
   return window != 0;
 }
 
+void ParentWindow::Destroy() {
+  XDestroyWindow(display, window);
+  XSync(display, False);
+  window = 0;
+}
+
 void ParentWindow::Resize(int width, int height) {
   XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
   XSync(display, False);

@@ -25,6 +25,8 @@ public:
   ParentWindow& operator=(const ParentWindow&) = delete;
 
   bool Open(int width, int height);
+  // The host destroys its window (the editor's window inside it goes with it), after a round trip.
+  void Destroy();
   void* Handle() const { return reinterpret_cast<void*>(window); }
   void Resize(int width, int height);
   // Presses the first button at a point of this window, moves to another and releases, through

@@ -1,0 +1,73 @@
+// A fixture for tests of the editor as the user meets it in a host: one plug-in instance whose
+// view is embedded into the test host's window and driven by its run loop, with the mouse and the
+// keyboard through the X server. The host's window is larger than the editor, which sits in its
+// top-left corner at scale 1, so a click can land in the host's window beside the editor.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "HostWindow.h"
+#include "ModuleHost.h"
+
+struct ViewRelease {
+  void operator()(Steinberg::IPlugView* view) const { view->release(); }
+};
+using ViewPtr = std::unique_ptr<Steinberg::IPlugView, ViewRelease>;
+
+class EditorSession : public ::testing::Test {
+protected:
+  static constexpr int kHostWidth = 1400, kHostHeight = 1000;
+  // Timer ticks to wait for something the editor does on its own X events: only a hang reaches it.
+  static constexpr int kPatience = 3000;
+  static constexpr int kFrames = 5;
+
+  // Places in the editor, in design points and screen pixels (the host's window sits at the
+  // screen's origin): the MIX knob's body and value box, the BYPASS button, the MODE menu, and a
+  // place in the host's window beside the editor.
+  static constexpr int kMixX = 1072, kMixY = 470, kMixBoxY = 517;
+  static constexpr int kBypassX = 100, kBypassY = 779;
+  static constexpr int kModeX = 150, kModeY = 128;
+  static constexpr int kBesideX = 1300, kBesideY = 900;
+
+  void SetUp() override { ASSERT_TRUE(parent.Open(kHostWidth, kHostHeight)) << "no X display"; }
+
+  // A view attached to the host's window through the test host's run loop, after its first frames.
+  ViewPtr Open() {
+    ViewPtr view(instance.controller->createView(Steinberg::Vst::ViewType::kEditor));
+    EXPECT_NE(view, nullptr);
+    if (!view)
+      return view;
+    EXPECT_EQ(view->setFrame(&loop), Steinberg::kResultOk);
+    EXPECT_EQ(view->attached(parent.Handle(), Steinberg::kPlatformTypeX11EmbedWindowID),
+              Steinberg::kResultOk);
+    loop.Pump(kFrames);
+    return view;
+  }
+
+  // Runs the host's loop until done() holds; false only when the editor hangs.
+  template <class Done> bool PumpUntil(Done done) {
+    for (int tick = 0; tick < kPatience && !done(); ++tick)
+      loop.Pump(1);
+    return done();
+  }
+
+  // The user moves the mouse; the editor has seen it once its window has handled the events.
+  void PointAt(int x, int y) {
+    parent.MovePointer(x, y);
+    loop.Pump(kFrames);
+  }
+
+  // The one window the editor made inside the host's.
+  XWindowId EditorWindow() {
+    const auto children = parent.Children();
+    EXPECT_EQ(children.size(), 1u);
+    return children.empty() ? 0 : children.front();
+  }
+
+  LoadedModule module;
+  PluginInstance instance{module};
+  ParentWindow parent;
+  HostRunLoop loop{&parent};
+};
