@@ -99,8 +99,9 @@ public:
   const char* GetShownTooltip() const;
 
   // The text entry: one field at a time, drawn by the layer over bounds. Return commits (the
-  // control's OnTextEntryCompletion), Escape cancels, a press outside closes it without a commit.
-  // The layer's entry is always available; attaching it states the intent.
+  // control's OnTextEntryCompletion), and so does the keyboard focus going to another window;
+  // Escape cancels, a press outside closes it without a commit. The layer's entry is always
+  // available; attaching it states the intent.
   void AttachTextEntryControl();
   void CreateTextEntry(IControl& control, const IText& text, const IRECT& bounds, const char* str = "",
                        int valIdx = 0);

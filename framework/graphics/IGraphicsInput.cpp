@@ -19,6 +19,7 @@ void PressPopup(IGraphics::Impl& m, float x, float y) {
 // true when the press went to the open text entry; a press elsewhere closes it uncommitted.
 bool PressTextEntry(IGraphics::Impl& m, float x, float y) {
   if (m.entry->Bounds().Contains(x, y)) {
+    m.TakeKeyboard(); // the keyboard may have gone to another window while the entry stayed open
     m.entry->OnPress(x, y);
     m.entryDragging = true;
     m.Invalidate(m.entry->Bounds());

@@ -29,7 +29,9 @@ struct GraphicsWindow {
   // A request failed because the window no longer exists: a host destroyed the window around it.
   // Nothing more is asked of it but its release.
   bool gone = false;
-  // The keyboard focus before the text entry took it, while the entry holds it.
+  bool keysSelected = false; // key events selected on the window
+  // While the text entry holds the keyboard focus, and the window that had it before. Set when the
+  // entry takes it; cleared when the X server says that the focus went elsewhere.
   bool holdsFocus = false;
   Window focusBefore = 0;
   int revertBefore = RevertToParent;
@@ -51,8 +53,13 @@ struct GraphicsWindow {
   // Key events are selected only while the text entry is open: otherwise X delivers the keys the
   // user types over the editor to the editor instead of to the host's window around it.
   void SelectKeys(bool select);
+  // Each asks the X server who has the keyboard: pugl keeps the focus events to itself, and only
+  // the server knows where a window manager or the host has moved the focus meanwhile.
   void TakeFocus();
   void ReturnFocus();
+  bool HasFocus() const;
+  // Whether the focus that the text entry held has gone to another window since.
+  bool FocusLeft();
   // After a failed request: whether it failed because the window is gone.
   void NoteIfGone(XErrorTrap& trap);
 };
@@ -215,6 +222,7 @@ bool GraphicsWindow::Open(IGraphics::Impl& impl, PuglNativeView parent, bool vis
     Close();
     return false;
   }
+  keysSelected = true; // by pugl
   SelectKeys(false);
   if (visible)
     puglShow(view);
@@ -286,27 +294,35 @@ void GraphicsWindow::ShowCursor(bool show) {
 void GraphicsWindow::SelectKeys(bool select) {
   Display* display = XDisplay();
   XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, XWindow(), &attributes))
+  if (select == keysSelected || !XGetWindowAttributes(display, XWindow(), &attributes))
     return;
   constexpr long keys = KeyPressMask | KeyReleaseMask;
   XSelectInput(display, XWindow(),
                select ? attributes.your_event_mask | keys : attributes.your_event_mask & ~keys);
   XFlush(display);
+  keysSelected = select;
 }
 
+// Also while the entry holds the focus already: a window manager or the host may have moved it.
 void GraphicsWindow::TakeFocus() {
-  if (holdsFocus || gone)
+  if (gone)
     return;
   Display* display = XDisplay();
   XErrorTrap trap(display);
   XWindowAttributes attributes;
+  Window focus = 0;
+  int revert = 0;
   if (XGetWindowAttributes(display, XWindow(), &attributes) && attributes.map_state == IsViewable) {
-    XGetInputFocus(display, &focusBefore, &revertBefore);
+    XGetInputFocus(display, &focus, &revert);
     SelectKeys(true);
-    XSetInputFocus(display, XWindow(), RevertToParent, CurrentTime);
-    // A round trip: the host asking who has the keyboard right after the entry opened must get us.
-    holdsFocus = !trap.Failed();
+    if (focus != XWindow()) {
+      focusBefore = focus;
+      revertBefore = revert;
+      XSetInputFocus(display, XWindow(), RevertToParent, CurrentTime);
+    }
   }
+  // A round trip: the host asking who has the keyboard right after the entry opened must get us.
+  holdsFocus = !trap.Failed() && HasFocus();
   NoteIfGone(trap);
 }
 
@@ -314,18 +330,14 @@ void GraphicsWindow::TakeFocus() {
 // meanwhile keeps it. The window that had it may be gone or hidden by now, and no window may have
 // had it: then the window around the editor takes it.
 void GraphicsWindow::ReturnFocus() {
-  if (!holdsFocus)
-    return;
+  const bool held = holdsFocus;
   holdsFocus = false;
-  if (gone)
+  if (gone || !keysSelected)
     return;
   Display* display = XDisplay();
   XErrorTrap trap(display);
   SelectKeys(false);
-  Window focus = 0;
-  int revert = 0;
-  XGetInputFocus(display, &focus, &revert);
-  if (focus == XWindow()) {
+  if (held && !trap.Failed() && HasFocus()) {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     if (XQueryTree(display, XWindow(), &root, &parent, &children, &count) && children)
@@ -340,6 +352,20 @@ void GraphicsWindow::ReturnFocus() {
       XSetInputFocus(display, parent, RevertToParent, CurrentTime);
   }
   NoteIfGone(trap);
+}
+
+bool GraphicsWindow::HasFocus() const {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(XDisplay(), &focus, &revert);
+  return focus == XWindow();
+}
+
+bool GraphicsWindow::FocusLeft() {
+  if (!holdsFocus || HasFocus())
+    return false;
+  holdsFocus = false;
+  return true;
 }
 
 void GraphicsWindow::NoteIfGone(XErrorTrap& trap) {
@@ -400,9 +426,18 @@ int IGraphics::GetEventFd() const {
   return impl->window ? ConnectionNumber(impl->window->XDisplay()) : -1;
 }
 
+// Like a host's own text field, the entry ends, keeping what was typed, once the keyboard has gone
+// to another window. That is asked before the events are handled: the keys typed before the focus
+// went still reach the entry, and a click on the entry that takes the focus back keeps it open.
 void IGraphics::ProcessEvents() {
-  if (impl->window)
-    puglUpdate(impl->window->world, 0.0);
+  Impl& m = *impl;
+  if (!m.window)
+    return;
+  const TextEntry* open = m.entry.get();
+  const bool focusLeft = open && m.window->FocusLeft();
+  puglUpdate(m.window->world, 0.0);
+  if (focusLeft && m.entry.get() == open && m.window && !m.window->holdsFocus)
+    m.CloseTextEntry(true);
 }
 
 void IGraphics::OnTimer() {
