@@ -203,7 +203,8 @@ public:
   // true when a control under the mouse got it.
   bool OnMouseWheel(float x, float y, const IMouseMod& mod, float d);
   // The open text entry first, then the popup menu, then the control under the mouse. true =
-  // handled. Keys come from the host (the window around the editor); the editor's own window
+  // handled. While the entry or the menu is open no control gets a key, and they take only the
+  // keys they use. Keys come from the host (the window around the editor); the editor's own window
   // reads the keyboard only while the text entry is open, and has the keyboard focus just then.
   bool OnKeyDown(float x, float y, const IKeyPress& key);
   // The last mouse position the editor saw, in design points; (-1, -1) once the mouse left it.

@@ -174,7 +174,8 @@ PuglStatus OnEvent(PuglView* view, const PuglEvent* event) {
     break;
   case PUGL_KEY_PRESS: { // keys the user types into the text entry; the host passes all others
     const PuglKeyEvent& e = event->key;
-    if (w->m->entry)
+    // The entry gives the Super key no meaning.
+    if (w->m->entry && !(e.state & PUGL_MOD_SUPER))
       g.OnKeyDown(static_cast<float>(e.x) / s, static_cast<float>(e.y) / s, KeyFromEvent(w->XDisplay(), e));
     break;
   }

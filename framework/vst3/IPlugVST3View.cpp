@@ -170,6 +170,10 @@ tresult PLUGIN_API IPlugVST3View::onKeyDown(char16 key, int16 keyCode, int16 mod
   IGraphics* graphics = plugin.GetUI();
   if (!graphics || !IsAttached())
     return kResultFalse;
+  // Ctrl, Alt or any modifier but Shift makes a key the host's command: the controls give them no
+  // meaning. Only the open value entry still sees such keys, for the few it uses (select all, undo).
+  if ((modifiers & ~VST3Key::kShiftKey) != 0 && !graphics->GetControlInTextEntry())
+    return kResultFalse;
   float x = 0.f, y = 0.f;
   graphics->GetMousePosition(x, y);
   if (!graphics->OnKeyDown(x, y, KeyPressFromVST3(key, keyCode, modifiers)))

@@ -335,7 +335,7 @@ TEST_F(EditorView, KeysFromTheHostActOnTheControlUnderTheMouse) {
   } cases[] = {
       {kMixX, kMixY, 0, VST3Key::kDown, 0, kMix, -0.01, kResultTrue},
       {kMixX, kMixY, 0, VST3Key::kDown, VST3Key::kShiftKey, kMix, -0.001, kResultTrue},
-      {kMixX, kMixY, 0, VST3Key::kUp, VST3Key::kCommandKey, kMix, 0.01, kResultTrue},
+      {kMixX, kMixY, 0, VST3Key::kUp, VST3Key::kCommandKey, kMix, 0.0, kResultFalse},
       {kMixX, kMixY, 0, VST3Key::kLeft, 0, kMix, -0.01, kResultTrue},
       {kMixX, kMixY, 'q', 0, 0, kMix, 0.0, kResultFalse},
       {kMixX, kMixY, 0, VST3Key::kTab, 0, kMix, 0.0, kResultFalse},
@@ -414,7 +414,7 @@ TEST_F(EditorView, ValueEntryHoldsTheKeyboardUntilItCloses) {
   ASSERT_EQ(view->onKeyDown(0, VST3Key::kReturn, 0), kResultTrue);
   EXPECT_EQ(parent.Focus(), editor);
   EXPECT_EQ(view->onKeyDown('7', 0, 0), kResultTrue);
-  EXPECT_EQ(view->onKeyDown(0, VST3Key::kTab, 0), kResultTrue);
+  EXPECT_EQ(view->onKeyDown(0, VST3Key::kTab, 0), kResultFalse); // the entry gives it no meaning
   EXPECT_EQ(view->removed(), kResultOk);
   EXPECT_EQ(parent.Focus(), parent.window);
   EXPECT_NEAR(instance.Normalized(kMix), 0.5, 1e-9);
