@@ -186,11 +186,13 @@ tresult PLUGIN_API IPlugVST3View::onKeyDown(char16 key, int16 keyCode, int16 mod
   return kResultFalse;
 }
 
-tresult PLUGIN_API IPlugVST3View::onKeyUp(char16 key, int16 keyCode, int16) {
+tresult PLUGIN_API IPlugVST3View::onKeyUp(char16 key, int16 keyCode, int16) try {
   if (!keyTaken || key != takenKey || keyCode != takenCode)
     return kResultFalse;
   keyTaken = false;
   return kResultTrue;
+} catch (...) {
+  return kResultFalse;
 }
 
 // Undoes whatever part of attached() happened, in reverse order.
