@@ -1,6 +1,7 @@
 // Which keys the host passes to the view the editor takes: plain and shifted keys act on the
 // control under the mouse, keys with Ctrl, Alt or another command modifier stay the host's, and an
 // open menu or value entry answers only for the keys it uses. Runs under a private X server.
+#include <initializer_list>
 #include <string>
 
 #include "EditorSession.h"
@@ -10,6 +11,22 @@
 using namespace Steinberg;
 
 namespace {
+
+constexpr int16 kCtrl = VST3Key::kCommandKey;
+constexpr int16 kAlt = VST3Key::kAlternateKey;
+constexpr int16 kOtherCtrl = VST3Key::kControlKey; // the Mac's Ctrl; some hosts give it Super
+constexpr int16 kShift = VST3Key::kShiftKey;
+
+std::string KeyText(char16 key, int16 code, int16 modifiers) {
+  return "key " + std::to_string(key) + " code " + std::to_string(code) + " modifiers " +
+         std::to_string(modifiers);
+}
+
+struct KeyAnswer {
+  char16 key;
+  int16 code, modifiers;
+  tresult result;
+};
 
 class EditorKeys : public EditorSession {
 protected:
@@ -22,17 +39,16 @@ protected:
 
   // Escape is used only by an open menu or value entry.
   bool OverlayOpen(IPlugView& view) { return view.onKeyDown(0, VST3Key::kEscape, 0) == kResultTrue; }
+
+  // Presses the keys in turn; the parameter keeps its value until the last.
+  void PressInTurn(IPlugView& view, std::initializer_list<KeyAnswer> keys, Vst::ParamID param, double value) {
+    for (const KeyAnswer& k : keys) {
+      SCOPED_TRACE(KeyText(k.key, k.code, k.modifiers));
+      EXPECT_EQ(instance.Normalized(param), value);
+      EXPECT_EQ(Press(view, k.key, k.code, k.modifiers), k.result);
+    }
+  }
 };
-
-constexpr int16 kCtrl = VST3Key::kCommandKey;
-constexpr int16 kAlt = VST3Key::kAlternateKey;
-constexpr int16 kOtherCtrl = VST3Key::kControlKey; // the Mac's Ctrl; some hosts give it Super
-constexpr int16 kShift = VST3Key::kShiftKey;
-
-std::string KeyText(char16 key, int16 code, int16 modifiers) {
-  return "key " + std::to_string(key) + " code " + std::to_string(code) + " modifiers " +
-         std::to_string(modifiers);
-}
 
 TEST_F(EditorKeys, KeysWithCommandModifiersStayTheHosts) {
   ViewPtr view = Open();
@@ -81,24 +97,21 @@ TEST_F(EditorKeys, AnOpenMenuAnswersOnlyForTheKeysItUses) {
   PointAt(kModeX, kModeY);
   ASSERT_EQ(Press(*view, 0, VST3Key::kReturn, 0), kResultTrue);
   PointAt(kBesideX, kBesideY);
-  const struct {
-    char16 key;
-    int16 code, modifiers;
-    tresult result;
-  } keys[] = {
-      {' ', VST3Key::kSpace, 0, kResultFalse}, // no item chosen yet: nothing to choose
-      {0, VST3Key::kReturn, 0, kResultFalse},  {'s', 0, kCtrl, kResultFalse},
-      {0, VST3Key::kTab, 0, kResultFalse},     {'q', 0, 0, kResultFalse},
-      {0, VST3Key::kDown, kAlt, kResultFalse}, {0, VST3Key::kDown, 0, kResultTrue}, // "Solo"
-      {0, VST3Key::kDown, 0, kResultTrue},                                          // "Mix Reference"
-      {'s', 0, kCtrl, kResultFalse},           {' ', VST3Key::kSpace, kCtrl, kResultFalse},
-      {' ', VST3Key::kSpace, 0, kResultTrue}, // chooses it
-  };
-  for (const auto& k : keys) {
-    SCOPED_TRACE(KeyText(k.key, k.code, k.modifiers));
-    EXPECT_EQ(instance.Normalized(kMode), 0.0);
-    EXPECT_EQ(Press(*view, k.key, k.code, k.modifiers), k.result);
-  }
+  PressInTurn(*view,
+              {
+                  {' ', VST3Key::kSpace, 0, kResultFalse}, // no item chosen yet: nothing to choose
+                  {0, VST3Key::kReturn, 0, kResultFalse},
+                  {'s', 0, kCtrl, kResultFalse},
+                  {0, VST3Key::kTab, 0, kResultFalse},
+                  {'q', 0, 0, kResultFalse},
+                  {0, VST3Key::kDown, kAlt, kResultFalse},
+                  {0, VST3Key::kDown, 0, kResultTrue}, // "Solo"
+                  {0, VST3Key::kDown, 0, kResultTrue}, // "Mix Reference"
+                  {'s', 0, kCtrl, kResultFalse},
+                  {' ', VST3Key::kSpace, kCtrl, kResultFalse},
+                  {' ', VST3Key::kSpace, 0, kResultTrue}, // chooses it
+              },
+              kMode, 0.0);
   EXPECT_EQ(instance.Normalized(kMode), 1.0);
   EXPECT_FALSE(OverlayOpen(*view));
   EXPECT_EQ(view->removed(), kResultOk);
@@ -110,31 +123,24 @@ TEST_F(EditorKeys, AnOpenValueEntryAnswersOnlyForTheKeysItUses) {
   ASSERT_TRUE(view);
   PointAt(kMixX, kMixY);
   ASSERT_EQ(Press(*view, 0, VST3Key::kReturn, 0), kResultTrue);
-  const struct {
-    char16 key;
-    int16 code, modifiers;
-    tresult result;
-  } keys[] = {
-      {'s', 0, kCtrl, kResultFalse},
-      {0, VST3Key::kTab, 0, kResultFalse},
-      {'7', 0, kAlt, kResultFalse},
-      {'7', 0, kOtherCtrl, kResultFalse},
-      {0, VST3Key::kHome, kAlt, kResultFalse},
-      {'1', 0, 0, kResultTrue},
-      {'a', 0, kCtrl, kResultTrue}, // selects all again
-      {'2', 0, 0, kResultTrue},
-      {'5', 0, 0, kResultTrue},
-      {0, VST3Key::kLeft, kShift, kResultTrue},
-      {0, VST3Key::kLeft, kCtrl, kResultTrue},
-      {0, VST3Key::kEnd, 0, kResultTrue},
-      {'o', 0, kCtrl, kResultFalse},
-      {0, VST3Key::kReturn, 0, kResultTrue},
-  };
-  for (const auto& k : keys) {
-    SCOPED_TRACE(KeyText(k.key, k.code, k.modifiers));
-    EXPECT_EQ(instance.Normalized(kMix), 1.0);
-    EXPECT_EQ(Press(*view, k.key, k.code, k.modifiers), k.result);
-  }
+  PressInTurn(*view,
+              {
+                  {'s', 0, kCtrl, kResultFalse},
+                  {0, VST3Key::kTab, 0, kResultFalse},
+                  {'7', 0, kAlt, kResultFalse},
+                  {'7', 0, kOtherCtrl, kResultFalse},
+                  {0, VST3Key::kHome, kAlt, kResultFalse},
+                  {'1', 0, 0, kResultTrue},
+                  {'a', 0, kCtrl, kResultTrue}, // selects all again
+                  {'2', 0, 0, kResultTrue},
+                  {'5', 0, 0, kResultTrue},
+                  {0, VST3Key::kLeft, kShift, kResultTrue},
+                  {0, VST3Key::kLeft, kCtrl, kResultTrue},
+                  {0, VST3Key::kEnd, 0, kResultTrue},
+                  {'o', 0, kCtrl, kResultFalse},
+                  {0, VST3Key::kReturn, 0, kResultTrue},
+              },
+              kMix, 1.0);
   EXPECT_NEAR(instance.Normalized(kMix), 0.25, 1e-9); // "25" committed, nothing else typed
   EXPECT_FALSE(OverlayOpen(*view));
   EXPECT_EQ(view->removed(), kResultOk);

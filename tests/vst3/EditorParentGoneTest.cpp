@@ -49,6 +49,7 @@ protected:
 TEST_P(EditorParentGone, RemovedAfterTheHostWindowIsGone) {
   ViewPtr view = Open();
   ASSERT_TRUE(view);
+  loop.Pump(kFrames);
   if (GetParam().entryOpen) {
     PointAt(kMixX, kMixY);
     ASSERT_EQ(view->onKeyDown(0, VST3Key::kReturn, 0), kResultTrue);
@@ -66,7 +67,7 @@ TEST_P(EditorParentGone, RemovedAfterTheHostWindowIsGone) {
   // The editor opens again in a new window of the host and draws there.
   ParentWindow again;
   ASSERT_TRUE(again.Open(kHostWidth, kHostHeight));
-  view.reset(instance.controller->createView(Vst::ViewType::kEditor));
+  view = Create();
   ASSERT_TRUE(view);
   view->setFrame(&loop);
   ASSERT_EQ(view->attached(again.Handle(), kPlatformTypeX11EmbedWindowID), kResultOk);

@@ -1,7 +1,7 @@
 // A fixture for tests of the editor as the user meets it in a host: one plug-in instance whose
 // view is embedded into the test host's window and driven by its run loop, with the mouse and the
-// keyboard through the X server. The host's window is larger than the editor, which sits in its
-// top-left corner at scale 1, so a click can land in the host's window beside the editor.
+// keyboard through the X server. By default the host's window is larger than the editor, which
+// sits in its top-left corner at scale 1, so that a click can land in the host's window beside it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,30 +19,37 @@ using ViewPtr = std::unique_ptr<Steinberg::IPlugView, ViewRelease>;
 class EditorSession : public ::testing::Test {
 protected:
   static constexpr int kHostWidth = 1400, kHostHeight = 1000;
+  static constexpr int kFrames = 5;
   // Timer ticks to wait for something the editor does on its own X events: only a hang reaches it.
   static constexpr int kPatience = 3000;
-  static constexpr int kFrames = 5;
 
-  // Places in the editor, in design points and screen pixels (the host's window sits at the
-  // screen's origin): the MIX knob's body and value box, the BYPASS button, the MODE menu, and a
-  // place in the host's window beside the editor.
+  // Places in the editor at scale 1, in design points and screen pixels (the host's window sits at
+  // the screen's origin): the MIX knob's body and value box, the BYPASS button, the MODE menu, and
+  // a place in the host's window beside the editor.
   static constexpr int kMixX = 1072, kMixY = 470, kMixBoxY = 517;
   static constexpr int kBypassX = 100, kBypassY = 779;
   static constexpr int kModeX = 150, kModeY = 128;
   static constexpr int kBesideX = 1300, kBesideY = 900;
 
-  void SetUp() override { ASSERT_TRUE(parent.Open(kHostWidth, kHostHeight)) << "no X display"; }
+  explicit EditorSession(int width = kHostWidth, int height = kHostHeight)
+      : hostWidth(width), hostHeight(height) {}
 
-  // A view attached to the host's window through the test host's run loop, after its first frames.
-  ViewPtr Open() {
+  void SetUp() override { ASSERT_TRUE(parent.Open(hostWidth, hostHeight)) << "no X display"; }
+
+  ViewPtr Create() {
     ViewPtr view(instance.controller->createView(Steinberg::Vst::ViewType::kEditor));
     EXPECT_NE(view, nullptr);
+    return view;
+  }
+
+  // A view attached to the host's window through the test host's run loop.
+  ViewPtr Open() {
+    ViewPtr view = Create();
     if (!view)
       return view;
     EXPECT_EQ(view->setFrame(&loop), Steinberg::kResultOk);
     EXPECT_EQ(view->attached(parent.Handle(), Steinberg::kPlatformTypeX11EmbedWindowID),
               Steinberg::kResultOk);
-    loop.Pump(kFrames);
     return view;
   }
 
@@ -66,6 +73,7 @@ protected:
     return children.empty() ? 0 : children.front();
   }
 
+  int hostWidth, hostHeight;
   LoadedModule module;
   PluginInstance instance{module};
   ParentWindow parent;

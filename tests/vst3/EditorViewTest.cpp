@@ -12,8 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "HostWindow.h"
-#include "ModuleHost.h"
+#include "EditorSession.h"
 #include "Params.h"
 #include "VST3Keys.h"
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
@@ -24,20 +23,8 @@ namespace {
 
 constexpr int kDesignWidth = 1180;
 constexpr int kDesignHeight = 800;
-constexpr int kFrames = 5;
-// Timer ticks to wait for something the editor does on its own X events: only a hang reaches it.
-constexpr int kPatience = 3000;
-
-// Places in the editor at scale 1, in design points and (the parent sits at the screen's origin)
-// screen pixels: the MIX knob's body, the BYPASS button, and a place outside the editor.
-constexpr int kMixX = 1072, kMixY = 470;
-constexpr int kBypassX = 100, kBypassY = 779;
+// A place outside the editor and the parent window, in screen pixels.
 constexpr int kOutsideX = 1500, kOutsideY = 1000;
-
-struct ViewRelease {
-  void operator()(IPlugView* view) const { view->release(); }
-};
-using ViewPtr = std::unique_ptr<IPlugView, ViewRelease>;
 
 // The window size at a draw scale, as the editor computes it.
 ViewRect Scaled(float scale, float contentScale = 1.f) {
@@ -90,56 +77,16 @@ private:
   std::string saved;
 };
 
-class EditorView : public ::testing::Test {
+// The parent window is the editor's size.
+class EditorView : public EditorSession {
 protected:
-  void SetUp() override { ASSERT_TRUE(parent.Open(kDesignWidth, kDesignHeight)) << "no X display"; }
-
-  ViewPtr Create() {
-    IPlugView* view = instance.controller->createView(Vst::ViewType::kEditor);
-    EXPECT_NE(view, nullptr);
-    return ViewPtr(view);
-  }
-
-  // A view attached to the parent window through the test host's run loop.
-  ViewPtr Open() {
-    ViewPtr view = Create();
-    if (!view)
-      return view;
-    EXPECT_EQ(view->setFrame(&loop), kResultOk);
-    EXPECT_EQ(view->attached(parent.Handle(), kPlatformTypeX11EmbedWindowID), kResultOk);
-    return view;
-  }
+  EditorView() : EditorSession(kDesignWidth, kDesignHeight) {}
 
   void ExpectNothingLeft() {
     EXPECT_TRUE(loop.timers.empty());
     EXPECT_TRUE(loop.fdHandlers.empty());
     EXPECT_TRUE(parent.Children().empty());
   }
-
-  // Runs the host's loop until done() holds; false only when the editor hangs.
-  template <class Done> bool PumpUntil(Done done) {
-    for (int tick = 0; tick < kPatience && !done(); ++tick)
-      loop.Pump(1);
-    return done();
-  }
-
-  // The user moves the mouse; the editor has seen it once its window has handled the events.
-  void PointAt(int x, int y) {
-    parent.MovePointer(x, y);
-    loop.Pump(kFrames);
-  }
-
-  // The one window the editor made inside the parent.
-  XWindowId EditorWindow() {
-    const auto children = parent.Children();
-    EXPECT_EQ(children.size(), 1u);
-    return children.empty() ? 0 : children.front();
-  }
-
-  LoadedModule module;
-  PluginInstance instance{module};
-  ParentWindow parent;
-  HostRunLoop loop{&parent};
 };
 
 TEST_F(EditorView, OnlyTheEditorNameMakesAView) {
