@@ -146,4 +146,21 @@ TEST_F(EditorKeys, AnOpenValueEntryAnswersOnlyForTheKeysItUses) {
   EXPECT_EQ(view->removed(), kResultOk);
 }
 
+// The same entry while it has the keyboard: what the user types with Ctrl, Alt or Super types
+// nothing.
+TEST_F(EditorKeys, KeysTypedWithCommandModifiersTypeNothingIntoTheEntry) {
+  ViewPtr view = Open();
+  ASSERT_TRUE(view);
+  PointAt(kMixX, kMixY);
+  ASSERT_EQ(Press(*view, 0, VST3Key::kReturn, 0), kResultTrue);
+  ASSERT_EQ(parent.Focus(), EditorWindow());
+  parent.Type("1");
+  for (const char* modifier : {"Control_L", "Alt_L", "Super_L"})
+    parent.TypeWith(modifier, "7");
+  parent.Type("Return");
+  EXPECT_TRUE(PumpUntil([&] { return instance.Normalized(kMix) != 1.0; }));
+  EXPECT_NEAR(instance.Normalized(kMix), 0.01, 1e-9); // "1"
+  EXPECT_EQ(view->removed(), kResultOk);
+}
+
 } // namespace

@@ -134,6 +134,14 @@ void ParentWindow::Type(const char* keysymName) {
   XSync(display, False);
 }
 
+void ParentWindow::TypeWith(const char* modifierName, const char* keysymName) {
+  const KeyCode modifier = XKeysymToKeycode(display, XStringToKeysym(modifierName));
+  XTestFakeKeyEvent(display, modifier, True, CurrentTime);
+  Type(keysymName);
+  XTestFakeKeyEvent(display, modifier, False, CurrentTime);
+  XSync(display, False);
+}
+
 XWindowId ParentWindow::Focus() const {
   Window focus = 0;
   int revert = 0;

@@ -45,6 +45,8 @@ public:
   void Click(int x, int y);
   // A key press and release by key symbol name ("space", "Return", "5").
   void Type(const char* keysymName);
+  // The same while a modifier key is held ("Control_L", "Alt_L", "Super_L").
+  void TypeWith(const char* modifierName, const char* keysymName);
   // The window that has the keyboard focus, and giving it to this window.
   XWindowId Focus() const;
   void TakeFocus();
