@@ -10,14 +10,20 @@ XErrorTrap::XErrorTrap(Display* trapped)
 }
 
 XErrorTrap::~XErrorTrap() {
-  XSync(display, False);
+  Settle();
   innermost = outer;
   XSetErrorHandler(previous);
 }
 
 bool XErrorTrap::Failed() {
-  XSync(display, False);
+  Settle();
   return failed;
+}
+
+// The errors of every request made so far are in once the server has answered the last one.
+void XErrorTrap::Settle() {
+  if (LastKnownRequestProcessed(display) + 1 < NextRequest(display))
+    XSync(display, False);
 }
 
 int XErrorTrap::Note(Display* d, XErrorEvent* error) {

@@ -15,10 +15,12 @@ public:
   XErrorTrap(const XErrorTrap&) = delete;
   XErrorTrap& operator=(const XErrorTrap&) = delete;
 
-  // Whether a request made so far in the trap failed; a round trip, so that every reply is in.
+  // Whether a request made so far in the trap failed; a round trip unless the server has answered
+  // the last request already.
   bool Failed();
 
 private:
+  void Settle();
   static int Note(Display* display, XErrorEvent* error);
 
   Display* display;
