@@ -37,6 +37,16 @@ protected:
     return down;
   }
 
+  // The view, and Return over the control at (x, y), which opens its menu or value entry.
+  ViewPtr OpenWithReturnAt(int x, int y) {
+    ViewPtr view = Open();
+    if (view) {
+      PointAt(x, y);
+      EXPECT_EQ(Press(*view, 0, VST3Key::kReturn, 0), kResultTrue);
+    }
+    return view;
+  }
+
   // Escape is used only by an open menu or value entry.
   bool OverlayOpen(IPlugView& view) { return view.onKeyDown(0, VST3Key::kEscape, 0) == kResultTrue; }
 
@@ -92,10 +102,8 @@ TEST_F(EditorKeys, KeysWithCommandModifiersStayTheHosts) {
 
 // The MODE menu, opened from the keyboard, with the pointer moved out of the editor.
 TEST_F(EditorKeys, AnOpenMenuAnswersOnlyForTheKeysItUses) {
-  ViewPtr view = Open();
+  ViewPtr view = OpenWithReturnAt(kModeX, kModeY);
   ASSERT_TRUE(view);
-  PointAt(kModeX, kModeY);
-  ASSERT_EQ(Press(*view, 0, VST3Key::kReturn, 0), kResultTrue);
   PointAt(kBesideX, kBesideY);
   PressInTurn(*view,
               {
@@ -119,10 +127,8 @@ TEST_F(EditorKeys, AnOpenMenuAnswersOnlyForTheKeysItUses) {
 
 // The value entry over MIX, opened from the keyboard, pre-filled with "100" and all of it selected.
 TEST_F(EditorKeys, AnOpenValueEntryAnswersOnlyForTheKeysItUses) {
-  ViewPtr view = Open();
+  ViewPtr view = OpenWithReturnAt(kMixX, kMixY);
   ASSERT_TRUE(view);
-  PointAt(kMixX, kMixY);
-  ASSERT_EQ(Press(*view, 0, VST3Key::kReturn, 0), kResultTrue);
   PressInTurn(*view,
               {
                   {'s', 0, kCtrl, kResultFalse},
@@ -149,10 +155,8 @@ TEST_F(EditorKeys, AnOpenValueEntryAnswersOnlyForTheKeysItUses) {
 // The same entry while it has the keyboard: what the user types with Ctrl, Alt or Super types
 // nothing.
 TEST_F(EditorKeys, KeysTypedWithCommandModifiersTypeNothingIntoTheEntry) {
-  ViewPtr view = Open();
+  ViewPtr view = OpenWithReturnAt(kMixX, kMixY);
   ASSERT_TRUE(view);
-  PointAt(kMixX, kMixY);
-  ASSERT_EQ(Press(*view, 0, VST3Key::kReturn, 0), kResultTrue);
   ASSERT_EQ(parent.Focus(), EditorWindow());
   parent.Type("1");
   for (const char* modifier : {"Control_L", "Alt_L", "Super_L"})
