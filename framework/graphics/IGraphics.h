@@ -99,8 +99,9 @@ public:
   const char* GetShownTooltip() const;
 
   // The text entry: one field at a time, drawn by the layer over bounds. Return commits (the
-  // control's OnTextEntryCompletion), Escape cancels, a press outside closes it without a commit.
-  // The layer's entry is always available; attaching it states the intent.
+  // control's OnTextEntryCompletion), and so does the keyboard focus going to another window;
+  // Escape cancels, a press outside closes it without a commit. The layer's entry is always
+  // available; attaching it states the intent.
   void AttachTextEntryControl();
   void CreateTextEntry(IControl& control, const IText& text, const IRECT& bounds, const char* str = "",
                        int valIdx = 0);
@@ -207,7 +208,8 @@ public:
   // true when a control under the mouse got it.
   bool OnMouseWheel(float x, float y, const IMouseMod& mod, float d);
   // The open text entry first, then the popup menu, then the control under the mouse. true =
-  // handled. Keys come from the host (the window around the editor); the editor's own window
+  // handled. While the entry or the menu is open no control gets a key, and they take only the
+  // keys they use. Keys come from the host (the window around the editor); the editor's own window
   // reads the keyboard only while the text entry is open, and has the keyboard focus just then.
   bool OnKeyDown(float x, float y, const IKeyPress& key);
   // The last mouse position the editor saw, in design points; (-1, -1) once the mouse left it.

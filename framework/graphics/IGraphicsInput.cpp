@@ -19,6 +19,7 @@ void PressPopup(IGraphics::Impl& m, float x, float y) {
 // true when the press went to the open text entry; a press elsewhere closes it uncommitted.
 bool PressTextEntry(IGraphics::Impl& m, float x, float y) {
   if (m.entry->Bounds().Contains(x, y)) {
+    m.TakeKeyboard(); // the keyboard may have gone to another window while the entry stayed open
     m.entry->OnPress(x, y);
     m.entryDragging = true;
     m.Invalidate(m.entry->Bounds());
@@ -26,6 +27,33 @@ bool PressTextEntry(IGraphics::Impl& m, float x, float y) {
   }
   m.CloseTextEntry(false);
   return false;
+}
+
+// The keys an open menu uses: Escape dismisses it, Up and Down move through its items, Return and
+// Space choose the item moved to. It gives Ctrl and Alt no meaning. While it is open no control
+// gets a key: those it doesn't use are left to the host.
+bool PopupKey(IGraphics::Impl& m, const IKeyPress& key) {
+  PopupMenuView& p = *m.popup;
+  if (key.C || key.A)
+    return false;
+  switch (key.VK) {
+  case kVK_ESCAPE:
+    m.ClosePopup(-1);
+    return true;
+  case kVK_RETURN:
+  case kVK_SPACE:
+    if (!p.Selectable(p.hovered))
+      return false;
+    m.ClosePopup(p.hovered);
+    return true;
+  case kVK_UP:
+  case kVK_DOWN:
+    p.hovered = p.Step(key.VK == kVK_UP ? -1 : 1);
+    m.Invalidate(p.box);
+    return true;
+  default:
+    return false;
+  }
 }
 
 bool PressResizer(IGraphics::Impl& m, float x, float y) {
@@ -213,22 +241,13 @@ bool IGraphics::OnKeyDown(float x, float y, const IKeyPress& key) {
     case TextEntry::EKeyResult::Edited:
       m.Invalidate(m.entry->Bounds());
       break;
+    case TextEntry::EKeyResult::Unused:
+      return false;
     }
     return true;
   }
-  if (m.popup) {
-    PopupMenuView& p = *m.popup;
-    if (key.VK == kVK_ESCAPE) {
-      m.ClosePopup(-1);
-    } else if (key.VK == kVK_RETURN || key.VK == kVK_SPACE) {
-      if (p.Selectable(p.hovered))
-        m.ClosePopup(p.hovered);
-    } else if (key.VK == kVK_UP || key.VK == kVK_DOWN) {
-      p.hovered = p.Step(key.VK == kVK_UP ? -1 : 1);
-      m.Invalidate(p.box);
-    }
-    return true; // the menu is modal while open
-  }
+  if (m.popup)
+    return PopupKey(m, key);
   IControl* c = GetMouseControl(x, y);
   return c && c->OnKeyDown(x, y, key);
 }

@@ -4,6 +4,7 @@
 #include "GraphicsImpl.h"
 #include "KeyMap.h"
 #include "RenderTarget.h"
+#include "XErrorTrap.h"
 // pugl is compiled as C and its headers declare no C linkage of their own.
 extern "C" {
 #include "pugl/gl.h"
@@ -25,7 +26,12 @@ struct GraphicsWindow {
   float lastX = 0.f, lastY = 0.f; // pointer, design points
   DoubleClick clicks;
   Cursor blankCursor = 0;
-  // The keyboard focus before the text entry took it, while the entry holds it.
+  // A request failed because the window no longer exists: a host destroyed the window around it.
+  // Nothing more is asked of it but its release.
+  bool gone = false;
+  bool keysSelected = false; // key events selected on the window
+  // While the text entry holds the keyboard focus, and the window that had it before. Set when the
+  // entry takes it; cleared when the X server says that the focus went elsewhere.
   bool holdsFocus = false;
   Window focusBefore = 0;
   int revertBefore = RevertToParent;
@@ -50,8 +56,15 @@ struct GraphicsWindow {
   // Key events are selected only while the text entry is open: otherwise X delivers the keys the
   // user types over the editor to the editor instead of to the host's window around it.
   void SelectKeys(bool select);
+  // Each asks the X server who has the keyboard: pugl keeps the focus events to itself, and only
+  // the server knows where a window manager or the host has moved the focus meanwhile.
   void TakeFocus();
   void ReturnFocus();
+  bool HasFocus() const;
+  // Whether the focus that the text entry held has gone to another window since.
+  bool FocusLeft();
+  // After a failed request: whether it failed because the window is gone.
+  void NoteIfGone(XErrorTrap& trap);
 };
 
 namespace {
@@ -164,7 +177,8 @@ PuglStatus OnEvent(PuglView* view, const PuglEvent* event) {
     break;
   case PUGL_KEY_PRESS: { // keys the user types into the text entry; the host passes all others
     const PuglKeyEvent& e = event->key;
-    if (w->m->entry)
+    // The entry gives the Super key no meaning.
+    if (w->m->entry && !(e.state & PUGL_MOD_SUPER))
       g.OnKeyDown(static_cast<float>(e.x) / s, static_cast<float>(e.y) / s, KeyFromEvent(w->XDisplay(), e));
     break;
   }
@@ -174,23 +188,12 @@ PuglStatus OnEvent(PuglView* view, const PuglEvent* event) {
   return PUGL_SUCCESS;
 }
 
-bool badWindow = false;
-
-int NoteError(Display*, XErrorEvent*) {
-  badWindow = true;
-  return 0;
-}
-
-// Xlib's default error handler ends the process: a window that doesn't exist (a parent the host
-// never had, or one it destroyed before the editor closed) must only fail the question. The
-// handler is ours just for this round trip on our own connection.
+// A window that doesn't exist (a parent the host never had, or one it destroyed before the editor
+// closed) must only fail the question.
 bool QueryWindow(Display* display, Window window, XWindowAttributes& attributes) {
-  badWindow = false;
-  XErrorHandler previous = XSetErrorHandler(NoteError);
+  XErrorTrap trap(display);
   const Status status = XGetWindowAttributes(display, window, &attributes);
-  XSync(display, False);
-  XSetErrorHandler(previous);
-  return status != 0 && !badWindow;
+  return status != 0 && !trap.Failed();
 }
 
 bool WindowExists(Display* display, Window window) {
@@ -228,6 +231,7 @@ bool GraphicsWindow::Open(IGraphics::Impl& impl, PuglNativeView parent, bool vis
     Close();
     return false;
   }
+  keysSelected = true; // by pugl
   SelectKeys(false);
   if (visible)
     puglShow(view);
@@ -237,6 +241,7 @@ bool GraphicsWindow::Open(IGraphics::Impl& impl, PuglNativeView parent, bool vis
 void GraphicsWindow::Close() {
   ReturnFocus();
   if (view) {
+    XErrorTrap trap(XDisplay()); // the GL teardown asks about a window that may be gone
     if (blankCursor)
       XFreeCursor(XDisplay(), blankCursor);
     blankCursor = 0;
@@ -250,29 +255,41 @@ void GraphicsWindow::Close() {
 
 bool GraphicsWindow::Viewable() const {
   XWindowAttributes attributes;
-  return QueryWindow(XDisplay(), XWindow(), attributes) && attributes.map_state == IsViewable;
+  return !gone && QueryWindow(XDisplay(), XWindow(), attributes) && attributes.map_state == IsViewable;
 }
 
 bool GraphicsWindow::DrawFrame() {
-  if (!contextReady || puglEnterContext(view) != PUGL_SUCCESS)
+  if (gone || !contextReady)
     return false;
-  const bool drawn = m->FrameInto(target, false);
-  if (target.width > 0) {
-    target.BlitToWindow(widthPx, heightPx);
-    glXSwapBuffers(XDisplay(), XWindow());
+  XErrorTrap trap(XDisplay());
+  bool drawn = false;
+  if (puglEnterContext(view) == PUGL_SUCCESS) {
+    drawn = m->FrameInto(target, false);
+    if (target.width > 0) {
+      target.BlitToWindow(widthPx, heightPx);
+      glXSwapBuffers(XDisplay(), XWindow());
+    }
+    puglLeaveContext(view);
   }
-  puglLeaveContext(view);
-  return drawn;
+  NoteIfGone(trap);
+  return drawn && !gone;
 }
 
 void GraphicsWindow::Resize(int w, int h) {
   widthPx = w;
   heightPx = h;
+  if (gone)
+    return;
+  XErrorTrap trap(XDisplay());
   puglSetSize(view, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  NoteIfGone(trap);
 }
 
 void GraphicsWindow::ShowCursor(bool show) {
+  if (gone)
+    return;
   Display* display = XDisplay();
+  XErrorTrap trap(display);
   if (show) {
     XUndefineCursor(display, XWindow());
   } else {
@@ -285,64 +302,89 @@ void GraphicsWindow::ShowCursor(bool show) {
     }
     XDefineCursor(display, XWindow(), blankCursor);
   }
-  XFlush(display);
+  NoteIfGone(trap);
 }
 
 void GraphicsWindow::SelectKeys(bool select) {
   Display* display = XDisplay();
   XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, XWindow(), &attributes))
+  if (select == keysSelected || !XGetWindowAttributes(display, XWindow(), &attributes))
     return;
   constexpr long keys = KeyPressMask | KeyReleaseMask;
   XSelectInput(display, XWindow(),
                select ? attributes.your_event_mask | keys : attributes.your_event_mask & ~keys);
   XFlush(display);
+  keysSelected = select;
 }
 
+// Also while the entry holds the focus already: a window manager or the host may have moved it.
 void GraphicsWindow::TakeFocus() {
-  Display* display = XDisplay();
-  XWindowAttributes attributes;
-  if (holdsFocus || !XGetWindowAttributes(display, XWindow(), &attributes) ||
-      attributes.map_state != IsViewable)
+  if (gone)
     return;
-  XGetInputFocus(display, &focusBefore, &revertBefore);
-  SelectKeys(true);
-  XSetInputFocus(display, XWindow(), RevertToParent, CurrentTime);
+  Display* display = XDisplay();
+  XErrorTrap trap(display);
+  XWindowAttributes attributes;
+  Window focus = 0;
+  int revert = 0;
+  if (XGetWindowAttributes(display, XWindow(), &attributes) && attributes.map_state == IsViewable) {
+    XGetInputFocus(display, &focus, &revert);
+    SelectKeys(true);
+    if (focus != XWindow()) {
+      focusBefore = focus;
+      revertBefore = revert;
+      XSetInputFocus(display, XWindow(), RevertToParent, CurrentTime);
+    }
+  }
   // A round trip: the host asking who has the keyboard right after the entry opened must get us.
-  XSync(display, False);
-  holdsFocus = true;
+  holdsFocus = !trap.Failed() && HasFocus();
+  NoteIfGone(trap);
 }
 
 // Only when the editor still has the focus: a host or window manager that moved it elsewhere
 // meanwhile keeps it. The window that had it may be gone or hidden by now, and no window may have
 // had it: then the window around the editor takes it.
 void GraphicsWindow::ReturnFocus() {
-  if (!holdsFocus)
-    return;
+  const bool held = holdsFocus;
   holdsFocus = false;
+  if (gone || !keysSelected)
+    return;
   Display* display = XDisplay();
+  XErrorTrap trap(display);
   SelectKeys(false);
+  if (held && !trap.Failed() && HasFocus()) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, XWindow(), &root, &parent, &children, &count) && children)
+      XFree(children);
+    bool returned = false;
+    if (focusBefore != None) {
+      XErrorTrap attempt(display);
+      XSetInputFocus(display, focusBefore, revertBefore, CurrentTime);
+      returned = !attempt.Failed();
+    }
+    if (!returned && parent)
+      XSetInputFocus(display, parent, RevertToParent, CurrentTime);
+  }
+  NoteIfGone(trap);
+}
+
+bool GraphicsWindow::HasFocus() const {
   Window focus = 0;
   int revert = 0;
-  XGetInputFocus(display, &focus, &revert);
-  if (focus != XWindow())
-    return;
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(display, XWindow(), &root, &parent, &children, &count) && children)
-    XFree(children);
-  XErrorHandler previous = XSetErrorHandler(NoteError);
-  badWindow = focusBefore == None;
-  if (!badWindow) {
-    XSetInputFocus(display, focusBefore, revertBefore, CurrentTime);
-    XSync(display, False);
-  }
-  if (badWindow && parent) {
-    badWindow = false;
-    XSetInputFocus(display, parent, RevertToParent, CurrentTime);
-    XSync(display, False);
-  }
-  XSetErrorHandler(previous);
+  XGetInputFocus(XDisplay(), &focus, &revert);
+  return focus == XWindow();
+}
+
+bool GraphicsWindow::FocusLeft() {
+  if (!holdsFocus || HasFocus())
+    return false;
+  holdsFocus = false;
+  return true;
+}
+
+void GraphicsWindow::NoteIfGone(XErrorTrap& trap) {
+  if (trap.Failed() && !WindowExists(XDisplay(), XWindow()))
+    gone = true;
 }
 
 // Here, where the window type is complete.
@@ -398,9 +440,18 @@ int IGraphics::GetEventFd() const {
   return impl->window ? ConnectionNumber(impl->window->XDisplay()) : -1;
 }
 
+// Like a host's own text field, the entry ends, keeping what was typed, once the keyboard has gone
+// to another window. That is asked before the events are handled: the keys typed before the focus
+// went still reach the entry, and a click on the entry that takes the focus back keeps it open.
 void IGraphics::ProcessEvents() {
-  if (impl->window)
-    puglUpdate(impl->window->world, 0.0);
+  Impl& m = *impl;
+  if (!m.window)
+    return;
+  const TextEntry* open = m.entry.get();
+  const bool focusLeft = open && m.window->FocusLeft();
+  puglUpdate(m.window->world, 0.0);
+  if (focusLeft && m.entry.get() == open && m.window && !m.window->holdsFocus)
+    m.CloseTextEntry(true);
 }
 
 // A window the user can't see gets no frame: no dirty checks and no GL work. Once it shows again

@@ -84,47 +84,51 @@ TextEntry::TextEntry(IControl& control, const IText& textStyle, const IRECT& ent
   Sync();
 }
 
+// The field uses the editing keys, Shift with them to select, Ctrl with Left and Right to move by
+// words, Ctrl+A, Ctrl+Z and Ctrl+Shift+Z, and keys that type. Ctrl+Alt types as well: some systems
+// report AltGr so. It gives every other key with Ctrl or Alt no meaning.
 TextEntry::EKeyResult TextEntry::OnKey(const IKeyPress& key) {
   const int shift = key.S ? kShiftFlag : 0;
+  const bool command = key.C || key.A;
   switch (key.VK) {
   case kVK_RETURN:
-    return EKeyResult::Commit;
+    return command ? EKeyResult::Unused : EKeyResult::Commit;
   case kVK_ESCAPE:
-    return EKeyResult::Cancel;
+    return command ? EKeyResult::Unused : EKeyResult::Cancel;
   case kVK_BACK:
-    Key(STB_TEXTEDIT_K_BACKSPACE);
-    return EKeyResult::Edited;
+    return command ? EKeyResult::Unused : Edit(STB_TEXTEDIT_K_BACKSPACE);
   case kVK_DELETE:
-    Key(STB_TEXTEDIT_K_DELETE);
-    return EKeyResult::Edited;
+    return command ? EKeyResult::Unused : Edit(STB_TEXTEDIT_K_DELETE);
   case kVK_LEFT:
-    Key((key.C ? STB_TEXTEDIT_K_WORDLEFT : STB_TEXTEDIT_K_LEFT) | shift);
-    return EKeyResult::Edited;
+    return key.A ? EKeyResult::Unused : Edit((key.C ? STB_TEXTEDIT_K_WORDLEFT : STB_TEXTEDIT_K_LEFT) | shift);
   case kVK_RIGHT:
-    Key((key.C ? STB_TEXTEDIT_K_WORDRIGHT : STB_TEXTEDIT_K_RIGHT) | shift);
-    return EKeyResult::Edited;
+    return key.A ? EKeyResult::Unused
+                 : Edit((key.C ? STB_TEXTEDIT_K_WORDRIGHT : STB_TEXTEDIT_K_RIGHT) | shift);
   case kVK_HOME:
   case kVK_UP:
-    Key(STB_TEXTEDIT_K_LINESTART | shift);
-    return EKeyResult::Edited;
+    return command ? EKeyResult::Unused : Edit(STB_TEXTEDIT_K_LINESTART | shift);
   case kVK_END:
   case kVK_DOWN:
-    Key(STB_TEXTEDIT_K_LINEEND | shift);
-    return EKeyResult::Edited;
+    return command ? EKeyResult::Unused : Edit(STB_TEXTEDIT_K_LINEEND | shift);
   default:
     break;
   }
-  if (key.C && !key.A) {
-    const char c = key.utf8[0];
-    if (c == 'a' || c == 'A') {
+  if (key.A != key.C) {
+    if (key.A)
+      return EKeyResult::Unused;
+    if (key.VK == 'A') {
       state.select_start = 0;
       state.select_end = state.cursor = static_cast<int>(str.text.size());
-    } else if (c == 'z' || c == 'Z') {
-      Key(key.S ? STB_TEXTEDIT_K_REDO : STB_TEXTEDIT_K_UNDO);
+      return EKeyResult::Edited;
     }
-    return EKeyResult::Edited;
+    if (key.VK == 'Z')
+      return Edit(key.S ? STB_TEXTEDIT_K_REDO : STB_TEXTEDIT_K_UNDO);
+    return EKeyResult::Unused;
   }
-  for (char32_t c : DecodeUtf8(key.utf8.data()))
+  const std::u32string typed = DecodeUtf8(key.utf8.data());
+  if (typed.empty())
+    return EKeyResult::Unused;
+  for (char32_t c : typed)
     Key(static_cast<int>(c));
   return EKeyResult::Edited;
 }
@@ -158,6 +162,11 @@ float TextEntry::CaretX(int position) const {
 void TextEntry::Key(int stbKey) {
   stb_textedit_key(&str, &state, stbKey);
   Sync();
+}
+
+TextEntry::EKeyResult TextEntry::Edit(int stbKey) {
+  Key(stbKey);
+  return EKeyResult::Edited;
 }
 
 void TextEntry::Sync() {

@@ -25,12 +25,12 @@ struct TextEntryString {
 
 class TextEntry {
 public:
-  enum class EKeyResult { Edited, Commit, Cancel };
+  // Unused: a key the field gives no meaning, left to whoever comes after it.
+  enum class EKeyResult { Edited, Commit, Cancel, Unused };
 
   TextEntry(IControl& control, const IText& style, const IRECT& bounds, const char* str, int valIdx,
             TextPrefixWidth width);
 
-  // Every key is the entry's while it is open.
   EKeyResult OnKey(const IKeyPress& key);
   void OnPress(float x, float y);
   void OnDrag(float x, float y);
@@ -50,6 +50,7 @@ public:
 
 private:
   void Key(int stbKey);
+  EKeyResult Edit(int stbKey);
   void Sync();
 
   IControl* owner;

@@ -172,6 +172,10 @@ tresult PLUGIN_API IPlugVST3View::onKeyDown(char16 key, int16 keyCode, int16 mod
   IGraphics* graphics = plugin.GetUI();
   if (!graphics || !IsAttached())
     return kResultFalse;
+  // Ctrl, Alt or any modifier but Shift makes a key the host's command: the controls give them no
+  // meaning. Only the open value entry still sees such keys, for the few it uses (select all, undo).
+  if ((modifiers & ~VST3Key::kShiftKey) != 0 && !graphics->GetControlInTextEntry())
+    return kResultFalse;
   float x = 0.f, y = 0.f;
   graphics->GetMousePosition(x, y);
   if (!graphics->OnKeyDown(x, y, KeyPressFromVST3(key, keyCode, modifiers)))
@@ -184,11 +188,13 @@ tresult PLUGIN_API IPlugVST3View::onKeyDown(char16 key, int16 keyCode, int16 mod
   return kResultFalse;
 }
 
-tresult PLUGIN_API IPlugVST3View::onKeyUp(char16 key, int16 keyCode, int16) {
+tresult PLUGIN_API IPlugVST3View::onKeyUp(char16 key, int16 keyCode, int16) try {
   if (!keyTaken || key != takenKey || keyCode != takenCode)
     return kResultFalse;
   keyTaken = false;
   return kResultTrue;
+} catch (...) {
+  return kResultFalse;
 }
 
 // Undoes whatever part of attached() happened, in reverse order.

@@ -29,7 +29,8 @@ public:
   Steinberg::tresult PLUGIN_API attached(void* parent, Steinberg::FIDString type) override;
   Steinberg::tresult PLUGIN_API removed() override;
   // The host's wheel and keys act where the editor last saw the mouse (the control under it, or
-  // the open text entry); kResultFalse leaves whatever the editor doesn't use to the host.
+  // the open text entry); kResultFalse leaves whatever the editor doesn't use to the host, and
+  // every key with Ctrl, Alt or another modifier but Shift that the open entry doesn't use.
   Steinberg::tresult PLUGIN_API onWheel(float distance) override;
   Steinberg::tresult PLUGIN_API onKeyDown(Steinberg::char16 key, Steinberg::int16 keyCode,
                                           Steinberg::int16 modifiers) override;

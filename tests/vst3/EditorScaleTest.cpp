@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "ViewHost.h"
+#include "EditorSession.h"
 
 using namespace Steinberg;
 
@@ -19,7 +19,11 @@ void ExpectSize(const ViewRect& actual, int width, int height) {
   EXPECT_EQ(actual.getHeight(), height);
 }
 
-using EditorScale = ViewHost;
+// The parent window is the editor's size.
+class EditorScale : public EditorSession {
+protected:
+  EditorScale() : EditorSession(kDesignWidth, kDesignHeight) {}
+};
 
 // The host answers the editor's request inside resizeView with the largest window it can give: the
 // editor takes the largest scale that fits it, below its smallest scale for the factor if need be.

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "EditorSession.h"
 #include "Params.h"
 #include "VST3Keys.h"
-#include "ViewHost.h"
 
 using namespace Steinberg;
 
@@ -22,14 +22,7 @@ namespace {
 
 constexpr int kDesignWidth = 1180;
 constexpr int kDesignHeight = 800;
-constexpr int kFrames = 5;
-// Timer ticks to wait for something the editor does on its own X events: only a hang reaches it.
-constexpr int kPatience = 3000;
-
-// Places in the editor at scale 1, in design points and (the parent sits at the screen's origin)
-// screen pixels: the MIX knob's body, the BYPASS button, and a place outside the editor.
-constexpr int kMixX = 1072, kMixY = 470;
-constexpr int kBypassX = 100, kBypassY = 779;
+// A place outside the editor and the parent window, in screen pixels.
 constexpr int kOutsideX = 1500, kOutsideY = 1000;
 
 // The window size at a draw scale, as the editor computes it.
@@ -67,25 +60,15 @@ private:
   std::string saved;
 };
 
-class EditorView : public ViewHost {
+// The parent window is the editor's size.
+class EditorView : public EditorSession {
 protected:
+  EditorView() : EditorSession(kDesignWidth, kDesignHeight) {}
+
   void ExpectNothingLeft() {
     EXPECT_TRUE(loop.timers.empty());
     EXPECT_TRUE(loop.fdHandlers.empty());
     EXPECT_TRUE(parent.Children().empty());
-  }
-
-  // Runs the host's loop until done() holds; false only when the editor hangs.
-  template <class Done> bool PumpUntil(Done done) {
-    for (int tick = 0; tick < kPatience && !done(); ++tick)
-      loop.Pump(1);
-    return done();
-  }
-
-  // The user moves the mouse; the editor has seen it once its window has handled the events.
-  void PointAt(int x, int y) {
-    parent.MovePointer(x, y);
-    loop.Pump(kFrames);
   }
 };
 
@@ -282,7 +265,7 @@ TEST_F(EditorView, KeysFromTheHostActOnTheControlUnderTheMouse) {
   } cases[] = {
       {kMixX, kMixY, 0, VST3Key::kDown, 0, kMix, -0.01, kResultTrue},
       {kMixX, kMixY, 0, VST3Key::kDown, VST3Key::kShiftKey, kMix, -0.001, kResultTrue},
-      {kMixX, kMixY, 0, VST3Key::kUp, VST3Key::kCommandKey, kMix, 0.01, kResultTrue},
+      {kMixX, kMixY, 0, VST3Key::kUp, VST3Key::kCommandKey, kMix, 0.0, kResultFalse},
       {kMixX, kMixY, 0, VST3Key::kLeft, 0, kMix, -0.01, kResultTrue},
       {kMixX, kMixY, 'q', 0, 0, kMix, 0.0, kResultFalse},
       {kMixX, kMixY, 0, VST3Key::kTab, 0, kMix, 0.0, kResultFalse},
@@ -361,7 +344,7 @@ TEST_F(EditorView, ValueEntryHoldsTheKeyboardUntilItCloses) {
   ASSERT_EQ(view->onKeyDown(0, VST3Key::kReturn, 0), kResultTrue);
   EXPECT_EQ(parent.Focus(), editor);
   EXPECT_EQ(view->onKeyDown('7', 0, 0), kResultTrue);
-  EXPECT_EQ(view->onKeyDown(0, VST3Key::kTab, 0), kResultTrue);
+  EXPECT_EQ(view->onKeyDown(0, VST3Key::kTab, 0), kResultFalse); // the entry gives it no meaning
   EXPECT_EQ(view->removed(), kResultOk);
   EXPECT_EQ(parent.Focus(), parent.window);
   EXPECT_NEAR(instance.Normalized(kMix), 0.5, 1e-9);

@@ -9,7 +9,7 @@
 
 #include <atomic>
 
-#include "ViewHost.h"
+#include "EditorSession.h"
 
 // After the plug-in SDK's headers, which Xlib's macros would break.
 #include <GL/glx.h>
@@ -51,8 +51,10 @@ using namespace Steinberg;
 // seconds' worth of frames it would otherwise draw.
 constexpr int kHiddenTicks = 60;
 
-class EditorVisibility : public ViewHost {
+class EditorVisibility : public EditorSession {
 protected:
+  EditorVisibility() : EditorSession(kDesignWidth, kDesignHeight) {}
+
   // A window around the host's window, as a host's own container or a window manager's frame.
   XWindowId Frame() {
     Display* display = parent.display;

@@ -32,6 +32,12 @@ bool ParentWindow::Open(int width, int height) {
   return window != 0;
 }
 
+void ParentWindow::Destroy() {
+  XDestroyWindow(display, window);
+  XSync(display, False);
+  window = 0;
+}
+
 void ParentWindow::Resize(int width, int height) {
   XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
   XSync(display, False);
@@ -125,6 +131,14 @@ void ParentWindow::Type(const char* keysymName) {
   const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keysymName));
   XTestFakeKeyEvent(display, code, True, CurrentTime);
   XTestFakeKeyEvent(display, code, False, CurrentTime);
+  XSync(display, False);
+}
+
+void ParentWindow::TypeWith(const char* modifierName, const char* keysymName) {
+  const KeyCode modifier = XKeysymToKeycode(display, XStringToKeysym(modifierName));
+  XTestFakeKeyEvent(display, modifier, True, CurrentTime);
+  Type(keysymName);
+  XTestFakeKeyEvent(display, modifier, False, CurrentTime);
   XSync(display, False);
 }
 

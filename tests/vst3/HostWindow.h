@@ -25,6 +25,8 @@ public:
   ParentWindow& operator=(const ParentWindow&) = delete;
 
   bool Open(int width, int height);
+  // The host destroys its window (the editor's window inside it goes with it), after a round trip.
+  void Destroy();
   void* Handle() const { return reinterpret_cast<void*>(window); }
   void Resize(int width, int height);
   // Presses the first button at a point of this window, moves to another and releases, through
@@ -43,6 +45,8 @@ public:
   void Click(int x, int y);
   // A key press and release by key symbol name ("space", "Return", "5").
   void Type(const char* keysymName);
+  // The same while a modifier key is held ("Control_L", "Alt_L", "Super_L").
+  void TypeWith(const char* modifierName, const char* keysymName);
   // The window that has the keyboard focus, and giving it to this window.
   XWindowId Focus() const;
   void TakeFocus();
