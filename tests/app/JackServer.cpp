@@ -118,6 +118,18 @@ JackServer::JackServer(unsigned period, unsigned rate, Cycles cycles) {
   jack_set_error_function(&ToStandardError);
 }
 
+bool JackServer::HasPort(const std::string& port) const {
+  return WaitUntil([&] {
+    jack_status_t status{};
+    jack_client_t* probe = jack_client_open("port-probe", JackNoStartServer, &status);
+    if (!probe)
+      return false;
+    const bool found = jack_port_by_name(probe, port.c_str()) != nullptr;
+    jack_client_close(probe);
+    return found;
+  });
+}
+
 JackServer::~JackServer() {
   Stop();
   if (lockFd >= 0)
