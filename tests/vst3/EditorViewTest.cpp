@@ -25,8 +25,6 @@ namespace {
 constexpr int kDesignWidth = 1180;
 constexpr int kDesignHeight = 800;
 constexpr int kFrames = 5;
-// Timer ticks to wait for something the editor does on its own X events: only a hang reaches it.
-constexpr int kPatience = 3000;
 
 // Places in the editor at scale 1, in design points and (the parent sits at the screen's origin)
 // screen pixels: the MIX knob's body, the BYPASS button, and a place outside the editor.
@@ -117,11 +115,7 @@ protected:
   }
 
   // Runs the host's loop until done() holds; false only when the editor hangs.
-  template <class Done> bool PumpUntil(Done done) {
-    for (int tick = 0; tick < kPatience && !done(); ++tick)
-      loop.Pump(1);
-    return done();
-  }
+  template <class Done> bool PumpUntil(Done done) { return loop.PumpUntil(done); }
 
   // The user moves the mouse; the editor has seen it once its window has handled the events.
   void PointAt(int x, int y) {
@@ -134,6 +128,18 @@ protected:
     const auto children = parent.Children();
     EXPECT_EQ(children.size(), 1u);
     return children.empty() ? 0 : children.front();
+  }
+
+  // The size the X server shows for the editor's window, asked again while the loop runs until it
+  // is the expected one: the editor resizes it on its own connection.
+  void ExpectWindowSize(const ViewRect& expected) {
+    const XWindowId editor = EditorWindow();
+    ViewRect size;
+    PumpUntil([&] {
+      size = parent.SizeOf(editor);
+      return size.getWidth() == expected.getWidth() && size.getHeight() == expected.getHeight();
+    });
+    ExpectSize(size, expected);
   }
 
   LoadedModule module;
@@ -184,8 +190,7 @@ TEST_F(EditorView, RunsInsideTheHostWindowOnTheHostRunLoop) {
 
   loop.Pump(kFrames);
   EXPECT_GE(loop.timerTicks, kFrames);
-  const XWindowId editor = EditorWindow();
-  ExpectSize(parent.SizeOf(editor), SizeOf(*view));
+  ExpectWindowSize(SizeOf(*view));
   ExpectSize(SizeOf(*view), Scaled(1.f));
 
   EXPECT_EQ(view->removed(), kResultOk);
@@ -207,7 +212,15 @@ TEST_F(EditorView, EditorDrawsIntoTheHostWindow) {
     loop.Pump(kFrames);
     const XWindowId editor = EditorWindow();
     for (const auto& [y, expected] : {std::pair{1, top}, std::pair{size.getHeight() - 2, bottom}}) {
-      const auto rgb = parent.PixelOf(editor, 2, y);
+      // Asked again while the editor draws: the X server may show its frames after our question.
+      std::array<int, 3> rgb{};
+      PumpUntil([&] {
+        rgb = parent.PixelOf(editor, 2, y);
+        for (std::size_t c = 0; c < 3; ++c)
+          if (std::abs(rgb[c] - expected[c]) > 3)
+            return false;
+        return true;
+      });
       for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(rgb[static_cast<std::size_t>(c)], expected[static_cast<std::size_t>(c)], 3)
             << "row " << y;
@@ -490,7 +503,7 @@ TEST_F(EditorView, HostResizeWithinAndBeyondTheLimits) {
     EXPECT_EQ(view->onSize(&rect), kResultOk);
     loop.Pump(2);
     ExpectSize(SizeOf(*view), Scaled(c.scale));
-    ExpectSize(parent.SizeOf(EditorWindow()), Scaled(c.scale));
+    ExpectWindowSize(Scaled(c.scale));
     ASSERT_EQ(loop.resizeRequests.size(), c.asksHost ? 1u : 0u);
     if (c.asksHost)
       ExpectSize(loop.resizeRequests.front(), Scaled(c.scale));
@@ -529,7 +542,7 @@ TEST_F(EditorView, ContentScaleOfTheHost) {
     ExpectSize(SizeOf(*view), Scaled(1.f, factor));
     ASSERT_FALSE(loop.resizeRequests.empty());
     ExpectSize(loop.resizeRequests.back(), Scaled(1.f, factor));
-    ExpectSize(parent.SizeOf(EditorWindow()), Scaled(1.f, factor));
+    ExpectWindowSize(Scaled(1.f, factor));
   }
   // The scale limits apply to the draw scale, so they widen with the content scale.
   scaling->setContentScaleFactor(2.f);
@@ -555,7 +568,7 @@ TEST_F(EditorView, ContentScaleBeforeAttachAppliesWhenItOpens) {
   ASSERT_EQ(view->attached(parent.Handle(), kPlatformTypeX11EmbedWindowID), kResultOk);
   loop.Pump(2);
   ExpectSize(SizeOf(*view), Scaled(1.f, 1.5f));
-  ExpectSize(parent.SizeOf(EditorWindow()), Scaled(1.f, 1.5f));
+  ExpectWindowSize(Scaled(1.f, 1.5f));
   EXPECT_EQ(view->removed(), kResultOk);
 }
 
@@ -576,7 +589,7 @@ TEST_F(EditorView, ReopensAtTheLastScale) {
   ASSERT_EQ(view->attached(parent.Handle(), kPlatformTypeX11EmbedWindowID), kResultOk);
   loop.Pump(2);
   ExpectSize(SizeOf(*view), Scaled(1.2f));
-  ExpectSize(parent.SizeOf(EditorWindow()), Scaled(1.2f));
+  ExpectWindowSize(Scaled(1.2f));
   EXPECT_EQ(view->removed(), kResultOk);
 }
 
@@ -596,7 +609,7 @@ TEST_F(EditorView, AskedSizeIsTakenInOnSize) {
     EXPECT_EQ(loop.onSizeCalls, 1);
     ExpectSize(SizeOf(*view), Scaled(1.f, factor));
     loop.Pump(2);
-    ExpectSize(parent.SizeOf(EditorWindow()), Scaled(1.f, factor));
+    ExpectWindowSize(Scaled(1.f, factor));
   }
   EXPECT_EQ(view->removed(), kResultOk);
 }
@@ -608,8 +621,7 @@ TEST_F(EditorView, CornerDragIsTakenInOnSize) {
   loop.Pump(2);
   // From inside the handle (the bottom-right 20 points) outwards: the scale grows by about 1.19.
   parent.Drag(kDesignWidth - 5, kDesignHeight - 5, 1400, 950);
-  for (int round = 0; round < kPatience && loop.resizeRequests.empty(); ++round)
-    loop.Pump(1);
+  PumpUntil([&] { return !loop.resizeRequests.empty(); });
   loop.Pump(2);
   ASSERT_FALSE(loop.resizeRequests.empty());
   ASSERT_EQ(loop.sizesDuringResize.size(), loop.resizeRequests.size());
@@ -620,7 +632,7 @@ TEST_F(EditorView, CornerDragIsTakenInOnSize) {
   const ViewRect last = loop.resizeRequests.back();
   EXPECT_GT(last.getWidth(), Scaled(1.1f).getWidth());
   ExpectSize(SizeOf(*view), last);
-  ExpectSize(parent.SizeOf(EditorWindow()), last);
+  ExpectWindowSize(last);
   EXPECT_EQ(view->removed(), kResultOk);
 }
 
@@ -633,7 +645,7 @@ TEST_F(EditorView, RefusedContentScaleIsNotTaken) {
   EXPECT_EQ(SetContentScale(*view, 2.f), kResultFalse);
   EXPECT_EQ(loop.resizeRequests.size(), 1u);
   ExpectSize(SizeOf(*view), Scaled(1.f));
-  ExpectSize(parent.SizeOf(EditorWindow()), Scaled(1.f));
+  ExpectWindowSize(Scaled(1.f));
   ViewRect doubled(0, 0, 2360, 1600);
   EXPECT_EQ(view->checkSizeConstraint(&doubled), kResultTrue);
   ExpectSize(doubled, Scaled(1.5f));
@@ -644,7 +656,7 @@ TEST_F(EditorView, RefusedContentScaleIsNotTaken) {
   ASSERT_EQ(view->attached(parent.Handle(), kPlatformTypeX11EmbedWindowID), kResultOk);
   loop.Pump(2);
   ExpectSize(SizeOf(*view), Scaled(1.f));
-  ExpectSize(parent.SizeOf(EditorWindow()), Scaled(1.f));
+  ExpectWindowSize(Scaled(1.f));
   EXPECT_EQ(view->removed(), kResultOk);
 }
 
@@ -740,7 +752,7 @@ TEST_F(EditorView, OnlyTheAttachedViewFollowsOnSize) {
   EXPECT_EQ(other->onSize(&rect), kResultFalse);
   loop.Pump(2);
   ExpectSize(SizeOf(*shown), Scaled(1.f));
-  ExpectSize(parent.SizeOf(EditorWindow()), Scaled(1.f));
+  ExpectWindowSize(Scaled(1.f));
   EXPECT_EQ(shown->removed(), kResultOk);
 }
 
