@@ -39,4 +39,5 @@ private:
   pid_t pid = -1;
   bool ready = false;
   int lockFd = -1;
+  int turnFd = -1; // the machine's JACK tests take turns
 };
