@@ -184,7 +184,8 @@ TEST(JackStreamClose, GivesUpOnALastBlockThatNeverComes) {
 
   ASSERT_TRUE(feeder.Hold());
   host->CloseAudio();
-  EXPECT_FALSE(host->audioDone.load()); // no block came, and the close ended all the same
+  EXPECT_TRUE(host->audioEnding.load()); // it asked for the last block
+  EXPECT_FALSE(host->audioDone.load());  // none came, and the close ended all the same
   EXPECT_FALSE(host->audioIO->isStreamOpen());
   EXPECT_TRUE(feeder.Released()); // by the host's ports going, not at the hang limit
 }
