@@ -17,7 +17,9 @@ trap cleanup EXIT
 Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset +extension GLX 3>"$dir/display" \
   2>"$dir/xvfb.log" &
 server=$!
-for _ in $(seq 1 200); do
+# A busy machine may take many seconds to start the server: the wait gives up only at a limit that
+# a hang reaches (a minute, as the tests' own waits).
+for _ in $(seq 1 1200); do
   [ -s "$dir/display" ] && break
   if ! kill -0 "$server" 2>/dev/null; then
     echo "Xvfb did not start:" >&2

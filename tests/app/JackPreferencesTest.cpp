@@ -41,21 +41,21 @@ protected:
     ComboText(*dialog, text, id, dialog->List(id).selected);
     return text;
   }
-  // Whether a note sent now reaches the plug-in, through the running stream: each try waits for a
-  // few blocks of the stream. The server may give up on a late client and drop a note, so it is
-  // sent a few times.
-  bool MidiArrives() {
+  // Whether a note sent now reaches the plug-in through the running stream within two cycles
+  // (four blocks): the server waits for every client, so a note the host's port reads has arrived
+  // by then, and one it does not read never will.
+  bool NoteArrives() {
     const int before = plugin->midiSeen.load();
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      if (!feeder->SendMidi({{0x90, 1, static_cast<std::uint8_t>(attempt + 1)}}, kHangLimit))
-        return false;
-      const int blocks = plugin->blocks.load();
-      if (!WaitUntil([&] { return plugin->midiSeen.load() > before || plugin->blocks.load() >= blocks + 4; }))
-        return false;
-      if (plugin->midiSeen.load() > before)
-        return true;
-    }
-    return false;
+    if (!feeder->SendMidi({{0x90, 1, 100}}, kHangLimit))
+      return false;
+    const int blocks = plugin->blocks.load();
+    return WaitUntil(
+               [&] { return plugin->midiSeen.load() > before || plugin->blocks.load() >= blocks + 4; }) &&
+           plugin->midiSeen.load() > before;
+  }
+  // A port the host has just opened reads from the first cycle that has it connected.
+  bool NoteArrivesOnceConnected() {
+    return WaitUntil([&] { return feeder->MidiConnected(); }) && NoteArrives();
   }
 
   ConfigFolder config;
@@ -93,15 +93,15 @@ TEST_F(JackPreferences, OkAfterOnlyAMidiChannelReopensTheStream) {
 }
 
 TEST_F(JackPreferences, CancelReopensTheMidiPortFoundAtOpening) {
-  ASSERT_TRUE(MidiArrives());
+  ASSERT_TRUE(NoteArrivesOnceConnected());
   dialog->Choose(kMidiInputList, 0);
   EXPECT_EQ(host->state.midiInputDevice, "off");
-  EXPECT_FALSE(MidiArrives());
+  EXPECT_FALSE(NoteArrives());
   std::filesystem::remove(config.File());
   dialog->Command(kCancel, Notification::kSelectionChange);
   EXPECT_EQ(host->state.midiInputDevice, feeder->MidiPortName());
   EXPECT_TRUE(dialog->lastApplyResult);
-  EXPECT_TRUE(MidiArrives());
+  EXPECT_TRUE(NoteArrivesOnceConnected());
   EXPECT_FALSE(std::filesystem::exists(config.File()));
 }
 

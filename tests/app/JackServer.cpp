@@ -31,6 +31,23 @@ constexpr const char* kClientTimeoutMs = "5000";
 
 void Quiet(const char*) {}
 
+// JACK names a client's socket after the client alone (/dev/shm/jack_<client>_<uid>_0), whatever
+// its server: two processes whose clients share a name (the audio library's probes, TAMSEL, the
+// feeder) take each other's sockets even on two servers. So the JACK tests of every run on the
+// machine take turns. Another run's test may hold the turn as long as its own limit allows.
+constexpr auto kTurnLimit = 10 * kHangLimit;
+
+int TakeTurn() {
+  const std::string path = (std::filesystem::temp_directory_path() / "tamsel-jack-turn.lock").string();
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0)
+    return -1;
+  if (WaitUntil([&] { return flock(fd, LOCK_EX | LOCK_NB) == 0; }, kTurnLimit))
+    return fd;
+  close(fd);
+  return -1;
+}
+
 void ToStandardError(const char* message) {
   std::fprintf(stderr, "%s\n", message);
 }
@@ -72,6 +89,9 @@ bool JackServer::TakeName() {
 JackServer::JackServer(unsigned period, unsigned rate, Cycles cycles) {
   setenv("JACK_NO_START_SERVER", "1", 1);
   const std::string periodText = std::to_string(period), rateText = std::to_string(rate);
+  turnFd = TakeTurn();
+  if (turnFd < 0)
+    return;
   jack_set_error_function(&Quiet); // the probes below fail until the server is up
   const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
   while (!TakeName() && std::chrono::steady_clock::now() < deadline)
@@ -118,10 +138,24 @@ JackServer::JackServer(unsigned period, unsigned rate, Cycles cycles) {
   jack_set_error_function(&ToStandardError);
 }
 
+bool JackServer::HasPort(const std::string& port) const {
+  return WaitUntil([&] {
+    jack_status_t status{};
+    jack_client_t* probe = jack_client_open("port-probe", JackNoStartServer, &status);
+    if (!probe)
+      return false;
+    const bool found = jack_port_by_name(probe, port.c_str()) != nullptr;
+    jack_client_close(probe);
+    return found;
+  });
+}
+
 JackServer::~JackServer() {
   Stop();
   if (lockFd >= 0)
     close(lockFd);
+  if (turnFd >= 0)
+    close(turnFd);
 }
 
 void JackServer::Stop() {

@@ -10,12 +10,14 @@
 
 class JackServer {
 public:
-  // On time: a cycle starts on time even while a client is still busy with the last one, as on a
-  // sound card. Waiting: a cycle ends only when every client has finished it, so a late client
-  // is late and loses nothing, while the server falls behind real time.
+  // Waiting: a cycle ends only when every client has finished it, so a late client is late and
+  // loses nothing, while the server falls behind real time; what a test records is then the same
+  // however the machine schedules it. On time: a cycle starts on time even while a client is
+  // still busy with the last one, as on a sound card; a late client's ports then carry a block
+  // too many or too few, so a test that asks for it says why and checks nothing sample-exact.
   enum class Cycles { kOnTime, kWaiting };
 
-  JackServer(unsigned period, unsigned rate, Cycles cycles = Cycles::kOnTime);
+  JackServer(unsigned period, unsigned rate, Cycles cycles = Cycles::kWaiting);
   ~JackServer();
   JackServer(const JackServer&) = delete;
   JackServer& operator=(const JackServer&) = delete;
@@ -23,6 +25,10 @@ public:
   // True once the server accepts clients; false when it did not start within its time.
   bool Ready() const { return ready; }
   const std::string& Name() const { return name; }
+  // Whether the server shows a port of that full name ("client:port"), asked again until it does
+  // or a hang limit passes: a busy server may refuse the question's client or answer before the
+  // port is there.
+  bool HasPort(const std::string& port) const;
 
 private:
   static constexpr int kSlots = 4;
@@ -33,4 +39,5 @@ private:
   pid_t pid = -1;
   bool ready = false;
   int lockFd = -1;
+  int turnFd = -1; // the machine's JACK tests take turns
 };

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <span>
 
 #include "HostRig.h"
 #include "JackFeeder.h"
@@ -26,29 +26,18 @@ struct StreamCase {
   Ending ending;
 };
 
-double Rms(const std::vector<float>& samples, std::size_t from, std::size_t to) {
+double Rms(std::span<const float> samples, std::size_t from, std::size_t to) {
   double sum = 0.0;
   for (std::size_t t = from; t < to; ++t)
     sum += static_cast<double>(samples[t]) * samples[t];
   return std::sqrt(sum / static_cast<double>(to - from));
 }
 
-float Peak(const std::vector<float>& samples, std::size_t from, std::size_t to) {
+float Peak(std::span<const float> samples, std::size_t from, std::size_t to) {
   float peak = 0.0f;
   for (std::size_t t = from; t < to; ++t)
     peak = std::max(peak, std::fabs(samples[t]));
   return peak;
-}
-
-// Whether the server has a port of that full name ("client:port").
-bool HasPort(const std::string& name) {
-  jack_status_t status{};
-  jack_client_t* client = jack_client_open("port-probe", JackNoStartServer, &status);
-  if (!client)
-    return false;
-  const bool found = jack_port_by_name(client, name.c_str()) != nullptr;
-  jack_client_close(client);
-  return found;
 }
 
 class JackStream : public ::testing::TestWithParam<StreamCase> {};
@@ -59,6 +48,8 @@ TEST_P(JackStream, RidesTheSignalWithFadesAndABoundedClose) {
   const StreamCase c = GetParam();
   if (DriverIndex("JACK") < 0)
     GTEST_SKIP() << "the audio library has no JACK driver";
+  // The server waits for a late client, so every check below is sample-exact however the machine
+  // schedules the test.
   JackServer server(c.period, kRate);
   ASSERT_TRUE(server.Ready());
   JackFeeder::Options options;
@@ -81,24 +72,28 @@ TEST_P(JackStream, RidesTheSignalWithFadesAndABoundedClose) {
   EXPECT_EQ(host->activeState, host->state);
   EXPECT_EQ(host->plugin->GetSampleRate(), static_cast<double>(kRate));
   // The stream's JACK client is named for the program.
-  EXPECT_TRUE(HasPort("TAMSEL:inport 0"));
-  EXPECT_TRUE(HasPort("TAMSEL:outport 0"));
+  EXPECT_TRUE(server.HasPort("TAMSEL:inport 0"));
+  EXPECT_TRUE(server.HasPort("TAMSEL:outport 0"));
 
   ASSERT_TRUE(WaitUntil([&] { return host->callbackCount.load() > 0; }));
   ASSERT_TRUE(feeder.WaitForRecorded(feeder.Recorded() + kRate * 6 / 5, kHangLimit));
   // A read that meets the audio thread mid-write too often gives the defaults: read again.
   ViewSnapshot view;
-  for (int attempt = 0; attempt < 100 && !view.valid; ++attempt)
+  ASSERT_TRUE(WaitUntil([&] {
     view = static_cast<Tamsel&>(*host->plugin).engine->ReadView();
-  ASSERT_TRUE(view.valid);
+    return view.valid;
+  }));
 
-  const std::chrono::milliseconds limit = host->EndWaitLimit();
-  const auto start = std::chrono::steady_clock::now();
+  // The close waits for the last block only so long by the clock, which a starved test process
+  // can pass before its own audio thread has run again. So the ending handshake runs first, with
+  // a limit that only a hang reaches, and the close finds the faded block delivered. The close's
+  // own wait is judged where the host runs in a process of its own (the program on JACK) and
+  // where no block can come (below).
+  ASSERT_TRUE(host->EndStream(kHangLimit));
   switch (c.ending) {
   case Ending::kCloseAudio:
     host->CloseAudio();
     EXPECT_FALSE(host->audioIO->isStreamOpen());
-    EXPECT_TRUE(host->audioDone.load());
     break;
   case Ending::kDestroyHost:
     hostInstance.reset();
@@ -107,13 +102,10 @@ TEST_P(JackStream, RidesTheSignalWithFadesAndABoundedClose) {
     EXPECT_NE(CreateHost(), host);
     break;
   }
-  // Bounded: the wait for the last block gives up at its limit. The margin is for the server's
-  // answers to the close on a busy machine.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, limit + 10s);
   const std::size_t endMark = feeder.Recorded();
   ASSERT_TRUE(feeder.WaitForRecorded(endMark + 8 * c.period, kHangLimit));
   const std::size_t total = feeder.Recorded();
-  const std::vector<float>& out = feeder.Recording(0);
+  const std::span<const float> out = feeder.Recording(0);
 
   std::size_t first = total, last = 0;
   for (std::size_t t = 0; t < total; ++t)
@@ -139,39 +131,25 @@ TEST_P(JackStream, RidesTheSignalWithFadesAndABoundedClose) {
   EXPECT_NEAR(gainDb, view.gainDb, 1.5);
   EXPECT_NEAR(view.vocalDb, -30.0, 1.5);
   EXPECT_EQ(view.sampleRate, static_cast<double>(kRate));
-  // A late cycle in the window repeats or drops a block, and with it a few zero crossings.
-  if (!feeder.LateNear((steadyStart + steadyEnd) / 2, (steadyEnd - steadyStart) / 2 + p)) {
-    int crossings = 0;
-    for (std::size_t t = steadyStart + 1; t < steadyEnd; ++t)
-      crossings += (out[t - 1] < 0.0f) != (out[t] < 0.0f) ? 1 : 0;
-    EXPECT_NEAR(crossings, 2 * 440 / 10, 3);
-  }
+  int crossings = 0;
+  for (std::size_t t = steadyStart + 1; t < steadyEnd; ++t)
+    crossings += (out[t - 1] < 0.0f) != (out[t] < 0.0f) ? 1 : 0;
+  EXPECT_NEAR(crossings, 2 * 440 / 10, 3);
 
-  // Faded in over the first block and out over the last one, then silence. A cycle in which a
-  // client came too late (a loaded or instrumented build) drops or repeats blocks: a fade near
-  // one cannot be judged from outside.
+  // Faded in over the first block and out over the last one, then silence.
   EXPECT_EQ(Peak(out, fadeOutBlock + p, total), 0.0f);
   const float peak = Peak(out, steadyStart, steadyEnd);
-  const std::size_t margin = 4 * p;
-  if (feeder.LateNear(fadeInBlock, margin)) {
-    std::printf("a late cycle near the start: fade-in not judged\n");
-  } else {
-    EXPECT_EQ(out[fadeInBlock], 0.0f);
-    for (std::size_t j = 0; j < p; ++j)
-      ASSERT_LE(std::fabs(out[fadeInBlock + j]),
-                1.05f * peak * static_cast<float>(j) / static_cast<float>(p) + 1e-6f)
-          << j;
-  }
-  if (feeder.LateNear(fadeOutBlock, margin)) {
-    std::printf("a late cycle near the end: fade-out not judged\n");
-  } else {
-    EXPECT_GT(Peak(out, fadeOutBlock - p, fadeOutBlock), 0.5f * peak);
-    EXPECT_EQ(out[fadeOutBlock + p - 1], 0.0f);
-    for (std::size_t j = 0; j < p; ++j)
-      ASSERT_LE(std::fabs(out[fadeOutBlock + j]),
-                1.05f * peak * static_cast<float>(p - 1 - j) / static_cast<float>(p) + 1e-6f)
-          << j;
-  }
+  EXPECT_EQ(out[fadeInBlock], 0.0f);
+  for (std::size_t j = 0; j < p; ++j)
+    ASSERT_LE(std::fabs(out[fadeInBlock + j]),
+              1.05f * peak * static_cast<float>(j) / static_cast<float>(p) + 1e-6f)
+        << j;
+  EXPECT_GT(Peak(out, fadeOutBlock - p, fadeOutBlock), 0.5f * peak);
+  EXPECT_EQ(out[fadeOutBlock + p - 1], 0.0f);
+  for (std::size_t j = 0; j < p; ++j)
+    ASSERT_LE(std::fabs(out[fadeOutBlock + j]),
+              1.05f * peak * static_cast<float>(p - 1 - j) / static_cast<float>(p) + 1e-6f)
+        << j;
 }
 
 std::string CaseName(const ::testing::TestParamInfo<StreamCase>& param) {
@@ -185,6 +163,32 @@ INSTANTIATE_TEST_SUITE_P(Periods, JackStream,
                                            StreamCase{256, Ending::kDestroyHost},
                                            StreamCase{1024, Ending::kCreateAgain}),
                          CaseName);
+
+// A close whose last block never comes: the feeder holds the server's cycle, and a server that
+// waits for its clients runs no other client meanwhile, until the host's ports go. So the close
+// can end only by giving up its wait at its own limit, however late the test runs.
+TEST(JackStreamClose, GivesUpOnALastBlockThatNeverComes) {
+  if (DriverIndex("JACK") < 0)
+    GTEST_SKIP() << "the audio library has no JACK driver";
+  JackServer server(1024, kRate);
+  ASSERT_TRUE(server.Ready());
+  JackFeeder feeder(JackFeeder::Options{});
+  ASSERT_TRUE(feeder.Active());
+  ConfigFolder config;
+  config.Write(JackSettings("feeder", "feeder"));
+  HostScope hostScope;
+  AppHost* host = CreateHost();
+  ASSERT_TRUE(host->InitHost());
+  ASSERT_TRUE(host->ApplyAudioSettings());
+  ASSERT_TRUE(WaitUntil([&] { return host->callbackCount.load() > 0; }));
+
+  ASSERT_TRUE(feeder.Hold());
+  host->CloseAudio();
+  EXPECT_TRUE(host->audioEnding.load()); // it asked for the last block
+  EXPECT_FALSE(host->audioDone.load());  // none came, and the close ended all the same
+  EXPECT_FALSE(host->audioIO->isStreamOpen());
+  EXPECT_TRUE(feeder.Released()); // by the host's ports going, not at the hang limit
+}
 
 TEST(JackDevices, AMissingDeviceFallsBackToTheDefault) {
   if (DriverIndex("JACK") < 0)

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
-#include <cstdio>
+#include <span>
 
 #include "HostRig.h"
 #include "JackFeeder.h"
@@ -21,7 +21,7 @@ constexpr unsigned kPeriod = 1024;
 // Whether the last half second recorded has sound in it.
 bool Sounding(const JackFeeder& feeder) {
   const std::size_t n = feeder.Recorded();
-  const std::vector<float>& out = feeder.Recording(0);
+  const std::span<const float> out = feeder.Recording(0);
   return n > kRate / 2 &&
          std::any_of(out.begin() + static_cast<std::ptrdiff_t>(n - kRate / 2),
                      out.begin() + static_cast<std::ptrdiff_t>(n), [](float s) { return s != 0.f; });
@@ -34,9 +34,13 @@ TEST(ProgramOnJack, RidesAudioWhileTheWindowRunsAndClosesCleanly) {
     GTEST_SKIP() << "the audio library has no JACK driver";
   JackServer server(kPeriod, kRate); // the program finds it through the inherited environment
   ASSERT_TRUE(server.Ready());
+  // The server waits for late clients, so the recording is sample-exact. The program's close waits
+  // for its last block only so long by the clock: the feeder runs in a process of its own, so a
+  // starved test process cannot hold up the cycle that brings it.
   JackFeeder::Options options;
   options.amplitude = std::sqrt(2.0) * std::pow(10.0, -30.0 / 20.0);
   options.recordSeconds = 60.0;
+  options.ownProcess = true;
   JackFeeder feeder(options);
   ASSERT_TRUE(feeder.Active());
   RuntimeFolder runtime;
@@ -50,7 +54,7 @@ TEST(ProgramOnJack, RidesAudioWhileTheWindowRunsAndClosesCleanly) {
   ASSERT_TRUE(feeder.WaitForRecorded(feeder.Recorded() + kRate, kHangLimit));
   ASSERT_TRUE(program.Running());
   const std::size_t closing = feeder.Recorded();
-  const std::vector<float>& out = feeder.Recording(0);
+  const std::span<const float> out = feeder.Recording(0);
   float peak = 0.f;
   for (std::size_t t = closing - kRate / 2; t < closing; ++t)
     peak = std::max(peak, std::fabs(out[t]));
@@ -74,10 +78,6 @@ TEST(ProgramOnJack, RidesAudioWhileTheWindowRunsAndClosesCleanly) {
     }
   ASSERT_TRUE(soundAfterClose) << "no sound after the close was asked for";
   const std::size_t fadeOutBlock = last / kPeriod * kPeriod;
-  if (feeder.LateNear(fadeOutBlock, 4 * kPeriod)) {
-    std::printf("a late cycle near the end: fade-out not judged\n");
-    return;
-  }
   float before = 0.f;
   for (std::size_t t = fadeOutBlock - kPeriod; t < fadeOutBlock; ++t)
     before = std::max(before, std::fabs(out[t]));

@@ -113,17 +113,12 @@ TEST_F(Program, ASecondCopyRaisesTheFirstAndEnds) {
   ProgramRun first({"--no-io"});
   ASSERT_TRUE(first.Started());
   // A probe may only ask once the first copy holds the lock, or it would take the lock itself.
-  for (int attempt = 0; attempt < 1200 && !std::filesystem::exists(runtime.Path() / "Tamsel.socket");
-       ++attempt)
-    std::this_thread::sleep_for(50ms);
-  bool answered = false;
-  for (int attempt = 0; attempt < 100 && !answered && first.Running(); ++attempt) {
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(runtime.Path() / "Tamsel.socket"); }));
+  // The first copy answers from its main loop, which a busy machine may run late: asked again.
+  ASSERT_TRUE(WaitUntil([&] {
     SingleInstance probe;
-    answered = probe.Acquire() == SingleInstance::Status::kRunning && probe.AskToRaise(1s);
-    if (!answered)
-      std::this_thread::sleep_for(100ms);
-  }
-  ASSERT_TRUE(answered);
+    return probe.Acquire() == SingleInstance::Status::kRunning && probe.AskToRaise(1s);
+  }));
 
   ProgramRun second({"--no-io"});
   ASSERT_TRUE(second.Started());

@@ -53,7 +53,7 @@ TEST_F(EditorScale, AHostWindowSmallerThanAskedForHoldsTheEditor) {
     EXPECT_EQ(SetContentScale(*view, c.factor), kResultTrue);
     loop.Pump(2);
     ExpectSize(SizeOf(*view), c.width, c.height);
-    ExpectSize(parent.SizeOf(EditorWindow()), c.width, c.height);
+    ExpectWindowSize(c.width, c.height);
     EXPECT_EQ(view->removed(), kResultOk);
   }
 }
@@ -93,7 +93,7 @@ TEST_F(EditorScale, FactorsBeyondTheWindowSizesOfXAreRefused) {
   }
   EXPECT_TRUE(loop.resizeRequests.empty());
   loop.Pump(2);
-  ExpectSize(parent.SizeOf(EditorWindow()), kDesignWidth, kDesignHeight);
+  ExpectWindowSize(kDesignWidth, kDesignHeight);
   EXPECT_EQ(view->removed(), kResultOk);
 }
 

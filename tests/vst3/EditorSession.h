@@ -38,8 +38,6 @@ protected:
   static constexpr int kDesignWidth = 1180, kDesignHeight = 800;
   static constexpr int kHostWidth = 1400, kHostHeight = 1000;
   static constexpr int kFrames = 5;
-  // Timer ticks to wait for something the editor does on its own X events: only a hang reaches it.
-  static constexpr int kPatience = 3000;
 
   // Places in the editor at scale 1, in design points and screen pixels (the host's window sits at
   // the screen's origin): the MIX knob's body and value box, the BYPASS button, the MODE menu, and
@@ -72,16 +70,25 @@ protected:
   }
 
   // Runs the host's loop until done() holds; false only when the editor hangs.
-  template <class Done> bool PumpUntil(Done done) {
-    for (int tick = 0; tick < kPatience && !done(); ++tick)
-      loop.Pump(1);
-    return done();
-  }
+  template <class Done> bool PumpUntil(Done done) { return loop.PumpUntil(done); }
 
   // The user moves the mouse; the editor has seen it once its window has handled the events.
   void PointAt(int x, int y) {
     parent.MovePointer(x, y);
     loop.Pump(kFrames);
+  }
+
+  // The size the X server shows for the editor's window, asked again while the loop runs until it
+  // is the expected one: the editor resizes it on its own connection.
+  void ExpectWindowSize(int width, int height) {
+    const XWindowId editor = EditorWindow();
+    Steinberg::ViewRect size;
+    PumpUntil([&] {
+      size = parent.SizeOf(editor);
+      return size.getWidth() == width && size.getHeight() == height;
+    });
+    EXPECT_EQ(size.getWidth(), width);
+    EXPECT_EQ(size.getHeight(), height);
   }
 
   // The one window the editor made inside the host's.

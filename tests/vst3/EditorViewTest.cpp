@@ -70,6 +70,10 @@ protected:
     EXPECT_TRUE(loop.fdHandlers.empty());
     EXPECT_TRUE(parent.Children().empty());
   }
+
+  void ExpectWindowSize(const ViewRect& expected) {
+    EditorSession::ExpectWindowSize(expected.getWidth(), expected.getHeight());
+  }
 };
 
 TEST_F(EditorView, OnlyTheEditorNameMakesAView) {
@@ -114,8 +118,7 @@ TEST_F(EditorView, RunsInsideTheHostWindowOnTheHostRunLoop) {
 
   loop.Pump(kFrames);
   EXPECT_GE(loop.timerTicks, kFrames);
-  const XWindowId editor = EditorWindow();
-  ExpectSize(parent.SizeOf(editor), SizeOf(*view));
+  ExpectWindowSize(SizeOf(*view));
   ExpectSize(SizeOf(*view), Scaled(1.f));
 
   EXPECT_EQ(view->removed(), kResultOk);
@@ -137,7 +140,15 @@ TEST_F(EditorView, EditorDrawsIntoTheHostWindow) {
     loop.Pump(kFrames);
     const XWindowId editor = EditorWindow();
     for (const auto& [y, expected] : {std::pair{1, top}, std::pair{size.getHeight() - 2, bottom}}) {
-      const auto rgb = parent.PixelOf(editor, 2, y);
+      // Asked again while the editor draws: the X server may show its frames after our question.
+      std::array<int, 3> rgb{};
+      PumpUntil([&] {
+        rgb = parent.PixelOf(editor, 2, y);
+        for (std::size_t c = 0; c < 3; ++c)
+          if (std::abs(rgb[c] - expected[c]) > 3)
+            return false;
+        return true;
+      });
       for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(rgb[static_cast<std::size_t>(c)], expected[static_cast<std::size_t>(c)], 3)
             << "row " << y;
@@ -420,7 +431,7 @@ TEST_F(EditorView, HostResizeWithinAndBeyondTheLimits) {
     EXPECT_EQ(view->onSize(&rect), kResultOk);
     loop.Pump(2);
     ExpectSize(SizeOf(*view), Scaled(c.scale));
-    ExpectSize(parent.SizeOf(EditorWindow()), Scaled(c.scale));
+    ExpectWindowSize(Scaled(c.scale));
     ASSERT_EQ(loop.resizeRequests.size(), c.asksHost ? 1u : 0u);
     if (c.asksHost)
       ExpectSize(loop.resizeRequests.front(), Scaled(c.scale));
@@ -459,7 +470,7 @@ TEST_F(EditorView, ContentScaleOfTheHost) {
     ExpectSize(SizeOf(*view), Scaled(1.f, factor));
     ASSERT_FALSE(loop.resizeRequests.empty());
     ExpectSize(loop.resizeRequests.back(), Scaled(1.f, factor));
-    ExpectSize(parent.SizeOf(EditorWindow()), Scaled(1.f, factor));
+    ExpectWindowSize(Scaled(1.f, factor));
   }
   // The scale limits apply to the draw scale, so they widen with the content scale.
   scaling->setContentScaleFactor(2.f);
@@ -485,7 +496,7 @@ TEST_F(EditorView, ContentScaleBeforeAttachAppliesWhenItOpens) {
   ASSERT_EQ(view->attached(parent.Handle(), kPlatformTypeX11EmbedWindowID), kResultOk);
   loop.Pump(2);
   ExpectSize(SizeOf(*view), Scaled(1.f, 1.5f));
-  ExpectSize(parent.SizeOf(EditorWindow()), Scaled(1.f, 1.5f));
+  ExpectWindowSize(Scaled(1.f, 1.5f));
   EXPECT_EQ(view->removed(), kResultOk);
 }
 
@@ -506,7 +517,7 @@ TEST_F(EditorView, ReopensAtTheLastScale) {
   ASSERT_EQ(view->attached(parent.Handle(), kPlatformTypeX11EmbedWindowID), kResultOk);
   loop.Pump(2);
   ExpectSize(SizeOf(*view), Scaled(1.2f));
-  ExpectSize(parent.SizeOf(EditorWindow()), Scaled(1.2f));
+  ExpectWindowSize(Scaled(1.2f));
   EXPECT_EQ(view->removed(), kResultOk);
 }
 
@@ -526,7 +537,7 @@ TEST_F(EditorView, AskedSizeIsTakenInOnSize) {
     EXPECT_EQ(loop.onSizeCalls, 1);
     ExpectSize(SizeOf(*view), Scaled(1.f, factor));
     loop.Pump(2);
-    ExpectSize(parent.SizeOf(EditorWindow()), Scaled(1.f, factor));
+    ExpectWindowSize(Scaled(1.f, factor));
   }
   EXPECT_EQ(view->removed(), kResultOk);
 }
@@ -538,8 +549,7 @@ TEST_F(EditorView, CornerDragIsTakenInOnSize) {
   loop.Pump(2);
   // From inside the handle (the bottom-right 20 points) outwards: the scale grows by about 1.19.
   parent.Drag(kDesignWidth - 5, kDesignHeight - 5, 1400, 950);
-  for (int round = 0; round < kPatience && loop.resizeRequests.empty(); ++round)
-    loop.Pump(1);
+  PumpUntil([&] { return !loop.resizeRequests.empty(); });
   loop.Pump(2);
   ASSERT_FALSE(loop.resizeRequests.empty());
   ASSERT_EQ(loop.sizesDuringResize.size(), loop.resizeRequests.size());
@@ -550,7 +560,7 @@ TEST_F(EditorView, CornerDragIsTakenInOnSize) {
   const ViewRect last = loop.resizeRequests.back();
   EXPECT_GT(last.getWidth(), Scaled(1.1f).getWidth());
   ExpectSize(SizeOf(*view), last);
-  ExpectSize(parent.SizeOf(EditorWindow()), last);
+  ExpectWindowSize(last);
   EXPECT_EQ(view->removed(), kResultOk);
 }
 
@@ -563,7 +573,7 @@ TEST_F(EditorView, RefusedContentScaleIsNotTaken) {
   EXPECT_EQ(SetContentScale(*view, 2.f), kResultFalse);
   EXPECT_EQ(loop.resizeRequests.size(), 1u);
   ExpectSize(SizeOf(*view), Scaled(1.f));
-  ExpectSize(parent.SizeOf(EditorWindow()), Scaled(1.f));
+  ExpectWindowSize(Scaled(1.f));
   ViewRect doubled(0, 0, 2360, 1600);
   EXPECT_EQ(view->checkSizeConstraint(&doubled), kResultTrue);
   ExpectSize(doubled, Scaled(1.5f));
@@ -574,7 +584,7 @@ TEST_F(EditorView, RefusedContentScaleIsNotTaken) {
   ASSERT_EQ(view->attached(parent.Handle(), kPlatformTypeX11EmbedWindowID), kResultOk);
   loop.Pump(2);
   ExpectSize(SizeOf(*view), Scaled(1.f));
-  ExpectSize(parent.SizeOf(EditorWindow()), Scaled(1.f));
+  ExpectWindowSize(Scaled(1.f));
   EXPECT_EQ(view->removed(), kResultOk);
 }
 
@@ -670,7 +680,7 @@ TEST_F(EditorView, OnlyTheAttachedViewFollowsOnSize) {
   EXPECT_EQ(other->onSize(&rect), kResultFalse);
   loop.Pump(2);
   ExpectSize(SizeOf(*shown), Scaled(1.f));
-  ExpectSize(parent.SizeOf(EditorWindow()), Scaled(1.f));
+  ExpectWindowSize(Scaled(1.f));
   EXPECT_EQ(shown->removed(), kResultOk);
 }
 

@@ -92,6 +92,18 @@ public:
   // Runs the loop until the timers have fired ticks times in all (or a generous time has passed):
   // poll on the handlers' descriptors with the time to the next timer as timeout.
   void Pump(int ticks);
+  // Runs the loop until done() holds; false only at a limit that a hang reaches. For every question
+  // the X server may answer late: the editor works on an X connection of its own, whose requests
+  // the server may serve after the test's, and a busy machine can draw and deliver slowly.
+  template <class Done> bool PumpUntil(Done done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= giveUp)
+        return false;
+      Pump(1);
+    }
+    return true;
+  }
 
   struct Timer {
     Steinberg::Linux::ITimerHandler* handler;

@@ -49,13 +49,6 @@ struct WindowRig : GraphicsRig {
     }
     return false;
   }
-  // Ticks the editor a set number of times.
-  void Run(int ticks) {
-    for (int tick = 0; tick < ticks; ++tick) {
-      graphics->OnTimer();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
   bool Logged(const std::string& entry) const {
     return std::find(log.begin(), log.end(), entry) != log.end();
   }
@@ -174,12 +167,16 @@ TEST(Window, FollowsResizes) {
   IGraphics& g = *rig.graphics;
   ASSERT_TRUE(g.OpenWindow(reinterpret_cast<void*>(rig.parent.window)));
   g.Resize(400, 300, 1.25f, true);
-  rig.Run(200);
-  Window root = 0;
-  int x = 0, y = 0;
-  unsigned w = 0, h = 0, border = 0, depth = 0;
-  XGetGeometry(rig.parent.display, reinterpret_cast<Window>(g.GetWindow()), &root, &x, &y, &w, &h, &border,
-               &depth);
+  // The editor resizes its window on its own connection: the X server may answer ours first.
+  unsigned w = 0, h = 0;
+  rig.RunUntil([&] {
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned border = 0, depth = 0;
+    XGetGeometry(rig.parent.display, reinterpret_cast<Window>(g.GetWindow()), &root, &x, &y, &w, &h, &border,
+                 &depth);
+    return w == 500u && h == 375u;
+  });
   EXPECT_EQ(w, 500u);
   EXPECT_EQ(h, 375u);
   std::vector<std::uint8_t> rgba;
