@@ -69,7 +69,7 @@ RtAudio::Api AppHost::DriverApi() const {
 }
 
 void AppHost::ShowMessage(const std::string& text, const std::string& caption) const {
-  if (messageBox)
+  if (messageBox && !closing)
     messageBox(text, caption);
   else
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());

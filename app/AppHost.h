@@ -97,9 +97,10 @@ public:
   // False when the file could not be replaced; the old one is then left as it was.
   bool SaveSettings();
 
-  // Shows a message to the user: the main window sets this; without it the text goes to
-  // standard error.
+  // Shows a message to the user: the main window sets this; without it, or once a close of the
+  // program has been asked for, the text goes to standard error.
   std::function<void(const std::string& text, const std::string& caption)> messageBox;
+  bool closing = false;
   void ShowMessage(const std::string& text, const std::string& caption) const;
 
   std::unique_ptr<IPlugAPP> plugin;

@@ -454,3 +454,51 @@ TEST_F(MainWindowTest, TheAutomaticScreenshotEndsARunningDialogBeforeTheHostGoes
   EXPECT_EQ(shooting.Window(), nullptr);
   EXPECT_EQ(hostInstance, nullptr);
 }
+
+// A close while the preferences run with another driver chosen ends the dialog as Cancel, whose
+// restore can't open the settings it found (their JACK server doesn't run): its report goes to
+// standard error, and no new box waits for an answer before the program ends.
+TEST_F(MainWindowTest, ACloseWhilePreferencesRunOpensNoNewBox) {
+  const int jack = DriverIndex("JACK");
+  if (jack < 0 || AudioDriverList().size() < 2)
+    GTEST_SKIP() << "the audio library has no JACK driver and another";
+  window.Destroy();
+  const std::string serverName = "tamsel-absent-" + std::to_string(getpid());
+  ScopedEnv server("JACK_DEFAULT_SERVER", serverName.c_str());
+  ScopedEnv noStart("JACK_NO_START_SERVER", "1");
+  config.Write(JackSettings("nowhere", "nowhere"));
+  AppHost* host = CreateHost();
+  ASSERT_TRUE(host->InitHost());
+  int hostBoxes = 0;
+  host->messageBox = [&hostBoxes](const std::string&, const std::string&) { ++hostBoxes; };
+  MainWindow closing;
+  ASSERT_TRUE(closing.Create());
+  struct Script {
+    MainWindow* window;
+    int otherDriver;
+    bool chosen = false;
+  } script{&closing, jack == 0 ? 1 : 0};
+  g_timeout_add(
+      50,
+      +[](gpointer data) -> gboolean {
+        Script& s = *static_cast<Script*>(data);
+        const std::vector<GtkDialog*> shown = ShownPreferences();
+        if (shown.empty())
+          return G_SOURCE_CONTINUE;
+        if (!s.chosen) {
+          s.chosen = true;
+          gtk_combo_box_set_active(GTK_COMBO_BOX(FindNamed(GTK_WIDGET(shown.back()), "40009")),
+                                   s.otherDriver);
+          return G_SOURCE_CONTINUE;
+        }
+        s.window->RequestClose(); // as a TERM does
+        return G_SOURCE_REMOVE;
+      },
+      &script);
+  const DialogGuard guard(60);
+  closing.OnCommand(kCommandPreferences);
+  EXPECT_TRUE(script.chosen);
+  EXPECT_EQ(hostBoxes, 0);
+  EXPECT_EQ(closing.Window(), nullptr);
+  EXPECT_EQ(hostInstance, nullptr);
+}
