@@ -28,7 +28,10 @@ void AppHost::NoteLostJackStream() {
     JackServerGone();
 }
 
+// Only what was there when the server went: an object made since holds no client of that server.
 void AppHost::JackServerGone() {
+  if (jackServerGone)
+    return;
   jackServerGone = true;
   activeState.reset();
   // The defaults of a server that is gone would hand its names, unanswered, to the settings.
@@ -47,12 +50,12 @@ void AppHost::JackServerGone() {
     Keep(midiOut);
     note("MIDI output");
   }
+  if (!lost.empty())
+    std::fprintf(stderr, "TAMSEL: no JACK server answers; lost until the next start: %s\n", lost.c_str());
   // A stream that runs shows a server that is there; one left open, not running, held a client.
   if (OnJack() && audioIO->isStreamOpen() && !audioIO->isStreamRunning()) {
     Keep(audioIO);
     CreateAudioObject();
-    note("the audio stream");
+    std::fprintf(stderr, "TAMSEL: no JACK server answers; the stream left open on it is dropped\n");
   }
-  if (!lost.empty())
-    std::fprintf(stderr, "TAMSEL: no JACK server answers; lost until the next start: %s\n", lost.c_str());
 }
