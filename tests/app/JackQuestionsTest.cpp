@@ -116,7 +116,7 @@ TEST_P(JackQuestions, AServerThatIsGoneIsNotAskedAgain) {
   ASSERT_NE(host->midiIn, nullptr);
   ASSERT_EQ(host->midiIn->getCurrentApi(), RtMidi::UNIX_JACK);
 
-  server.reset();
+  server->Stop();
   ASSERT_TRUE(WaitUntil([&] { return !host->audioIO->isStreamOpen(); })); // the library closed it
   testing::internal::CaptureStderr();
   counting.store(true);

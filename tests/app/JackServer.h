@@ -23,11 +23,13 @@ public:
   // True once the server accepts clients; false when it did not start within its time.
   bool Ready() const { return ready; }
   const std::string& Name() const { return name; }
+  // Ends the server as a crash or its user would; its name stays taken while the object lives,
+  // so that no other test's server answers under it.
+  void Stop();
 
 private:
   static constexpr int kSlots = 4;
   bool TakeName();
-  void Stop();
 
   std::string name;
   pid_t pid = -1;
