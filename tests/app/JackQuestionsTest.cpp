@@ -1,7 +1,6 @@
 // How often the host asks a real JACK server, counted where the JACK library opens a client: the
 // audio library opens one for each device question and for each stream it opens. A program of its
 // own: its jack_client_open comes before the JACK library's for the whole process.
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <jack/jack.h>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "HostRig.h"
+#include "JackLibraryOpen.h"
 #include "JackServer.h"
 #include "PreferencesModel.h"
 #include "Waits.h"
@@ -62,20 +62,16 @@ private:
 
 extern "C" __attribute__((visibility("default"))) jack_client_t*
 jack_client_open(const char* name, jack_options_t options, jack_status_t* status, ...) {
-  using Open = jack_client_t* (*)(const char*, jack_options_t, jack_status_t*, ...);
-  static const auto open = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "jack_client_open"));
   if (counting.load()) {
     opens.fetch_add(1);
     if (std::string(name) == "TAMSEL")
       streamOpens.fetch_add(1);
   }
-  if (!(options & JackServerName))
-    return open(name, options, status);
   va_list rest;
   va_start(rest, status);
-  const char* server = va_arg(rest, const char*);
+  jack_client_t* client = LibraryClientOpen(name, options, status, rest);
   va_end(rest);
-  return open(name, options, status, server);
+  return client;
 }
 
 namespace {
