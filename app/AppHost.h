@@ -67,13 +67,15 @@ public:
   // Forgets the active settings when the library closed or stopped the stream by itself (under
   // JACK, when the server goes away), so that the next OK or Cancel opens one again.
   void ForgetStoppedStream();
-  // The JACK server went away (JackServerLoss.cpp): a count of 0, or a running stream that the
-  // library closed by itself. The JACK library frees every client of the process at the next
-  // client open, so the objects that hold one are kept, never used or destroyed again, and what
-  // was lost is written to standard error. Questions stop until a count answers again.
+  // The JACK server went away (JackServerLoss.cpp). After a client of the process was shut down,
+  // the JACK library frees every other client at the next client open, so the objects that hold
+  // one are kept, never used or destroyed again, and what was lost is written to standard error.
+  // A count of 0 also stops the questions until a count answers again.
   void JackServerGone();
-  // Calls JackServerGone when the library closed the running JACK stream; before each call that
-  // may open a JACK client, and at destruction.
+  void LoseJackClients();
+  // Loses them when the library closed the running JACK stream, which it does only when the server
+  // shut the stream's client down; before each call that may open a JACK client, and at
+  // destruction.
   void NoteLostJackStream();
   // Sets the stream state for channel counts and a device block: flags, counters, the block
   // buffering and the pointer lists. While no stream runs.

@@ -22,10 +22,14 @@ template <class Midi> bool MidiOnJack(const std::unique_ptr<Midi>& midi) {
 
 } // namespace
 
-// The library closes a running JACK stream by itself only when the server shut its client down.
+// The library closes a running JACK stream by itself only when the server shut its client down,
+// which, whether the server is gone or only dropped that client, makes the JACK library free the
+// other clients at the next open.
 void AppHost::NoteLostJackStream() {
-  if (activeState && OnJack() && !audioIO->isStreamOpen())
-    JackServerGone();
+  if (!activeState || !OnJack() || audioIO->isStreamOpen())
+    return;
+  activeState.reset();
+  LoseJackClients();
 }
 
 // Only what was there when the server went: an object made since holds no client of that server.
@@ -33,10 +37,13 @@ void AppHost::JackServerGone() {
   if (jackServerGone)
     return;
   jackServerGone = true;
-  activeState.reset();
   // The defaults of a server that is gone would hand its names, unanswered, to the settings.
   defaultInputDevice.reset();
   defaultOutputDevice.reset();
+  LoseJackClients();
+}
+
+void AppHost::LoseJackClients() {
   std::string lost;
   const auto note = [&lost](const char* what) { lost += (lost.empty() ? "" : ", ") + std::string(what); };
   if (MidiOnJack(midiIn)) {
@@ -51,11 +58,11 @@ void AppHost::JackServerGone() {
     note("MIDI output");
   }
   if (!lost.empty())
-    std::fprintf(stderr, "TAMSEL: no JACK server answers; lost until the next start: %s\n", lost.c_str());
+    std::fprintf(stderr, "TAMSEL: the JACK server went away; lost until the next start: %s\n", lost.c_str());
   // A stream that runs shows a server that is there; one left open, not running, held a client.
   if (OnJack() && audioIO->isStreamOpen() && !audioIO->isStreamRunning()) {
     Keep(audioIO);
     CreateAudioObject();
-    std::fprintf(stderr, "TAMSEL: no JACK server answers; the stream left open on it is dropped\n");
+    std::fprintf(stderr, "TAMSEL: the JACK server went away; the stream left open on it is dropped\n");
   }
 }

@@ -125,11 +125,12 @@ TEST_P(JackQuestions, AServerThatIsGoneIsNotAskedAgain) {
     EXPECT_FALSE(dialog.lastApplyResult);
   }
   counting.store(false);
-  // Apply looks up its two devices: a count each, asked once.
-  EXPECT_LE(opens.load(), 2);
+  // The first question finds no server: it is asked once, then the count until its tries run out.
+  // Apply then looks up its two devices: a count each, asked once.
+  EXPECT_LE(opens.load(), 1 + 4 + 2);
   hostInstance.reset();
   const std::string errors = testing::internal::GetCapturedStderr();
-  EXPECT_NE(errors.find("no JACK server answers; lost until the next start: MIDI input, MIDI output"),
+  EXPECT_NE(errors.find("the JACK server went away; lost until the next start: MIDI input, MIDI output"),
             std::string::npos)
       << errors;
 }
