@@ -51,11 +51,12 @@ public:
   // The same, with the library's errors reported and an empty record for them.
   RtAudio::DeviceInfo AudioDeviceInfoOrEmpty(std::uint32_t id);
   // Whether a library call that failed for the tries-th time is worth another, after a moment:
-  // under JACK a few times, while the server is not known to be gone. The library opens a client
-  // of one name for each device question and for the stream, and a server, more often a busy
-  // one, can refuse the next open of that name while it still tears the last one down.
+  // under JACK a few times. The library opens a client of one name for each device question and
+  // for the stream, and a server, more often a busy one, can refuse the next open of that name
+  // while it still tears the last one down.
   bool PauseForJack(int tries);
-  // PauseForJack, and the server still lists the device.
+  // PauseForJack for a device question: while the server is not known to be gone and still lists
+  // the device.
   bool AskJackAgain(int tries, std::uint32_t device);
   // Opens the stream for the devices of state; true at once in no-I/O mode.
   bool ApplyAudioSettings();
@@ -70,7 +71,8 @@ public:
   // The JACK server went away (JackServerLoss.cpp). After a client of the process was shut down,
   // the JACK library frees every other client at the next client open, so the objects that hold
   // one are kept, never used or destroyed again, and what was lost is written to standard error.
-  // A count of 0 also stops the questions until a count answers again.
+  // A count of 0 after its tries also stops the device questions until a count answers again;
+  // the count keeps its tries, since a busy server refuses it as it refuses any.
   void JackServerGone();
   void LoseJackClients();
   // Loses them when the library closed the running JACK stream, which it does only when the server

@@ -17,15 +17,15 @@ bool AppHost::OnJack() const {
 }
 
 bool AppHost::PauseForJack(int tries) {
-  constexpr int kTries = 4; // a server that answers nothing costs only these few moments, once
-  if (tries >= kTries || jackServerGone || !OnJack())
+  constexpr int kTries = 4; // a server that answers nothing costs only these few moments
+  if (tries >= kTries || !OnJack())
     return false;
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   return true;
 }
 
 bool AppHost::AskJackAgain(int tries, std::uint32_t device) {
-  return PauseForJack(tries) && AudioDeviceCount() > device;
+  return !jackServerGone && PauseForJack(tries) && AudioDeviceCount() > device;
 }
 
 unsigned int AppHost::AudioDeviceCount() {

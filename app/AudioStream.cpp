@@ -113,7 +113,7 @@ bool AppHost::OpenAudioStream(std::uint32_t inputId, std::uint32_t outputId, std
   const bool offered =
       (inputs == 0 || OffersRate(input, sampleRate)) && (outputs == 0 || OffersRate(output, sampleRate));
   bool opened = open();
-  for (int tries = 1; !opened && offered && PauseForJack(tries); ++tries)
+  for (int tries = 1; !opened && offered && !jackServerGone && PauseForJack(tries); ++tries)
     opened = open();
   if (!opened)
     return false;

@@ -126,8 +126,9 @@ TEST_P(JackQuestions, AServerThatIsGoneIsNotAskedAgain) {
   }
   counting.store(false);
   // The first question finds no server: it is asked once, then the count until its tries run out.
-  // Apply then looks up its two devices: a count each, asked once.
-  EXPECT_LE(opens.load(), 1 + 4 + 2);
+  // Apply then looks up its two devices: a count each, with its tries.
+  constexpr int kTries = 4;
+  EXPECT_LE(opens.load(), 1 + kTries + 2 * kTries);
   hostInstance.reset();
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_NE(errors.find("the JACK server went away; lost until the next start: MIDI input, MIDI output"),
