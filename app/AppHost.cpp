@@ -44,6 +44,7 @@ bool AppHost::InitHost() {
 // MIDI is dropped first, the stream is ended and closed, then the objects go, the plug-in last.
 AppHost::~AppHost() {
   exiting.store(true, std::memory_order_release);
+  NoteLostJackStream();
   CloseAudio();
   try {
     if (midiIn && midiCallbackInstalled)
@@ -69,7 +70,7 @@ RtAudio::Api AppHost::DriverApi() const {
 }
 
 void AppHost::ShowMessage(const std::string& text, const std::string& caption) const {
-  if (messageBox)
+  if (messageBox && !closing)
     messageBox(text, caption);
   else
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());

@@ -44,14 +44,20 @@ public:
   std::optional<std::uint32_t> FindAudioDeviceIndex(const std::string& name);
   std::string AudioDeviceName(std::uint32_t id);
   // The library's device count and device info (which may throw), asked again when JACK refused
-  // the question.
+  // the question. A device of a JACK server known to be gone is not asked about: its record is
+  // empty.
   unsigned int AudioDeviceCount();
   RtAudio::DeviceInfo AudioDeviceInfo(std::uint32_t id);
+  // The same, with the library's errors reported and an empty record for them.
+  RtAudio::DeviceInfo AudioDeviceInfoOrEmpty(std::uint32_t id);
   // Whether a library call that failed for the tries-th time is worth another, after a moment:
   // under JACK a few times. The library opens a client of one name for each device question and
   // for the stream, and a server, more often a busy one, can refuse the next open of that name
   // while it still tears the last one down.
-  bool TryJackAgain(int tries);
+  bool PauseForJack(int tries);
+  // PauseForJack for a device question: while the server is not known to be gone and still lists
+  // the device.
+  bool AskJackAgain(int tries, std::uint32_t device);
   // Opens the stream for the devices of state; true at once in no-I/O mode.
   bool ApplyAudioSettings();
 
@@ -62,6 +68,17 @@ public:
   // Forgets the active settings when the library closed or stopped the stream by itself (under
   // JACK, when the server goes away), so that the next OK or Cancel opens one again.
   void ForgetStoppedStream();
+  // The JACK server went away (JackServerLoss.cpp). After a client of the process was shut down,
+  // the JACK library frees every other client at the next client open, so the objects that hold
+  // one are kept, never used or destroyed again, and what was lost is written to standard error.
+  // A count of 0 after its tries also stops the device questions until a count answers again;
+  // the count keeps its tries, since a busy server refuses it as it refuses any.
+  void JackServerGone();
+  void LoseJackClients();
+  // Loses them when the library closed the running JACK stream, which it does only when the server
+  // shut the stream's client down; before each call that may open a JACK client, and at
+  // destruction.
+  void NoteLostJackStream();
   // Sets the stream state for channel counts and a device block: flags, counters, the block
   // buffering and the pointer lists. While no stream runs.
   void PrepareStream(int inputs, int outputs, unsigned deviceBlock);
@@ -97,9 +114,10 @@ public:
   // False when the file could not be replaced; the old one is then left as it was.
   bool SaveSettings();
 
-  // Shows a message to the user: the main window sets this; without it the text goes to
-  // standard error.
+  // Shows a message to the user: the main window sets this; without it, or once a close of the
+  // program has been asked for, the text goes to standard error.
   std::function<void(const std::string& text, const std::string& caption)> messageBox;
+  bool closing = false;
   void ShowMessage(const std::string& text, const std::string& caption) const;
 
   std::unique_ptr<IPlugAPP> plugin;
@@ -117,6 +135,7 @@ public:
   std::atomic<bool> audioEnding{false};        // UI thread asks for the last, faded block
   std::atomic<bool> audioDone{false};          // the callback delivered it and plays silence
   bool noIO = false;
+  bool jackServerGone = false;
   std::optional<std::uint32_t> defaultInputDevice;
   std::optional<std::uint32_t> defaultOutputDevice;
   std::string iniPath;
@@ -138,6 +157,8 @@ private:
   AppHost();
 
   RtAudio::Api DriverApi() const;
+  bool OnJack() const;
+  void CreateAudioObject();
   bool midiCallbackInstalled = false;
   bool fadeInPending = false; // audio thread while a stream runs; set by PrepareStream
 };

@@ -12,24 +12,42 @@ std::string DeviceDisplayName(const std::string& libraryName) {
   return colon == std::string::npos ? libraryName : libraryName.substr(colon + 1);
 }
 
-bool AppHost::TryJackAgain(int tries) {
-  constexpr int kTries = 4; // no server at all costs only these few moments
-  if (tries >= kTries || !audioIO || audioIO->getCurrentApi() != RtAudio::UNIX_JACK)
+bool AppHost::OnJack() const {
+  return audioIO && audioIO->getCurrentApi() == RtAudio::UNIX_JACK;
+}
+
+bool AppHost::PauseForJack(int tries) {
+  constexpr int kTries = 4; // a server that answers nothing costs only these few moments
+  if (tries >= kTries || !OnJack())
     return false;
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   return true;
 }
 
+bool AppHost::AskJackAgain(int tries, std::uint32_t device) {
+  return !jackServerGone && PauseForJack(tries) && AudioDeviceCount() > device;
+}
+
 unsigned int AppHost::AudioDeviceCount() {
+  NoteLostJackStream();
   unsigned int count = audioIO->getDeviceCount();
-  for (int tries = 1; count == 0 && TryJackAgain(tries); ++tries)
+  for (int tries = 1; count == 0 && PauseForJack(tries); ++tries)
     count = audioIO->getDeviceCount();
+  // A stream of ours that runs shows a server that is there, whatever the count.
+  if (OnJack() && count == 0 && !audioIO->isStreamRunning())
+    JackServerGone();
+  else if (count > 0)
+    jackServerGone = false;
   return count;
 }
 
+// Not asked of a server known to be gone: a count tells when it is back.
 RtAudio::DeviceInfo AppHost::AudioDeviceInfo(std::uint32_t id) {
+  NoteLostJackStream();
+  if (jackServerGone && OnJack())
+    return {};
   RtAudio::DeviceInfo info = audioIO->getDeviceInfo(id);
-  for (int tries = 1; !info.probed && TryJackAgain(tries); ++tries)
+  for (int tries = 1; !info.probed && AskJackAgain(tries, id); ++tries)
     info = audioIO->getDeviceInfo(id);
   return info;
 }
@@ -41,6 +59,12 @@ bool AppHost::ChangeAudioDriver() {
     return true;
   if (state.audioDriverType >= AudioDriverList().size())
     state.audioDriverType = 0;
+  CreateAudioObject();
+  return audioIO != nullptr;
+}
+
+// The library's error callback is handed over with each stream (openStream).
+void AppHost::CreateAudioObject() {
   try {
     audioIO = std::make_unique<RtAudio>(DriverApi());
   } catch (const RtAudioError& error) {
@@ -48,8 +72,6 @@ bool AppHost::ChangeAudioDriver() {
   } catch (const std::exception& error) {
     ErrorCallback(RtAudioError::UNSPECIFIED, error.what());
   }
-  // The library's error callback is handed over with each stream (openStream).
-  return audioIO != nullptr;
 }
 
 // A new list each time, and the defaults from this probe only: a device that has gone away is
@@ -98,15 +120,21 @@ std::optional<std::uint32_t> AppHost::FindAudioDeviceIndex(const std::string& na
   return std::nullopt;
 }
 
-std::string AppHost::AudioDeviceName(std::uint32_t id) {
-  if (!audioIO)
-    return {};
-  try {
-    return DeviceDisplayName(AudioDeviceInfo(id).name);
-  } catch (const RtAudioError& error) {
-    ErrorCallback(error.getType(), error.getMessage());
+RtAudio::DeviceInfo AppHost::AudioDeviceInfoOrEmpty(std::uint32_t id) {
+  if (audioIO) {
+    try {
+      return AudioDeviceInfo(id);
+    } catch (const RtAudioError& error) {
+      ErrorCallback(error.getType(), error.getMessage());
+    } catch (const std::exception& error) {
+      ErrorCallback(RtAudioError::UNSPECIFIED, error.what());
+    }
   }
   return {};
+}
+
+std::string AppHost::AudioDeviceName(std::uint32_t id) {
+  return DeviceDisplayName(AudioDeviceInfoOrEmpty(id).name);
 }
 
 bool AppHost::ApplyAudioSettings() {
@@ -142,7 +170,17 @@ bool AppHost::ApplyAudioSettings() {
   }
   if (failed)
     ShowMessage("Please check the audio settings", "Error");
-  if (inputId && outputId)
-    return OpenAudioStream(*inputId, *outputId, state.sampleRate, state.bufferSize);
-  return false;
+  if (!inputId || !outputId)
+    return false;
+  // Under JACK the server sets the rate, as it sets the block size, whatever rate is stored.
+  std::uint32_t rate = state.sampleRate;
+  if (OnJack())
+    if (const unsigned int serverRate = AudioDeviceInfoOrEmpty(*outputId).preferredSampleRate; serverRate > 0)
+      rate = serverRate;
+  const std::uint32_t storedRate = state.sampleRate;
+  if (!OpenAudioStream(*inputId, *outputId, rate, state.bufferSize))
+    return false;
+  if (state.sampleRate != storedRate)
+    SaveSettings();
+  return true;
 }

@@ -32,6 +32,10 @@ bool HasSignal(const double* samples, std::size_t count) {
   return false;
 }
 
+bool OffersRate(const RtAudio::DeviceInfo& device, unsigned int rate) {
+  return std::find(device.sampleRates.begin(), device.sampleRates.end(), rate) != device.sampleRates.end();
+}
+
 } // namespace
 
 int StreamChannels(unsigned deviceChannels, int pluginChannels) {
@@ -68,14 +72,14 @@ bool AppHost::OpenAudioStream(std::uint32_t inputId, std::uint32_t outputId, std
     return false;
 
   // A stereo device cannot give the plug-in's four inputs: open what each device offers.
-  unsigned int deviceInputs = 0, deviceOutputs = 0;
+  RtAudio::DeviceInfo input, output;
   if (!Guarded([&] {
-        deviceInputs = AudioDeviceInfo(inputId).inputChannels;
-        deviceOutputs = AudioDeviceInfo(outputId).outputChannels;
+        input = AudioDeviceInfo(inputId);
+        output = AudioDeviceInfo(outputId);
       }))
     return false;
-  const int inputs = StreamChannels(deviceInputs, plugin->MaxNChannels(ERoute::kInput));
-  const int outputs = StreamChannels(deviceOutputs, plugin->MaxNChannels(ERoute::kOutput));
+  const int inputs = StreamChannels(input.inputChannels, plugin->MaxNChannels(ERoute::kInput));
+  const int outputs = StreamChannels(output.outputChannels, plugin->MaxNChannels(ERoute::kOutput));
   if (inputs == 0 && outputs == 0) {
     ErrorCallback(RtAudioError::INVALID_USE, "the chosen devices offer no audio channels");
     return false;
@@ -105,8 +109,11 @@ bool AppHost::OpenAudioStream(std::uint32_t inputId, std::uint32_t outputId, std
            }) &&
            audioIO->isStreamOpen();
   };
+  // Tried again only for what the devices offer: the library's refusal of anything else lasts.
+  const bool offered =
+      (inputs == 0 || OffersRate(input, sampleRate)) && (outputs == 0 || OffersRate(output, sampleRate));
   bool opened = open();
-  for (int tries = 1; !opened && TryJackAgain(tries); ++tries)
+  for (int tries = 1; !opened && offered && !jackServerGone && PauseForJack(tries); ++tries)
     opened = open();
   if (!opened)
     return false;
@@ -123,6 +130,8 @@ bool AppHost::OpenAudioStream(std::uint32_t inputId, std::uint32_t outputId, std
   // With an error callback the library reports a failed start through it and throws nothing.
   if (!Guarded([&] { audioIO->startStream(); }) || !audioIO->isStreamRunning())
     return false; // open, not running
+  // The settings hold the rate the stream runs at.
+  state.sampleRate = static_cast<std::uint32_t>(streamSampleRate);
   activeState = state;
   return true;
 }
@@ -157,6 +166,7 @@ void AppHost::CloseAudio() {
 }
 
 void AppHost::ForgetStoppedStream() {
+  NoteLostJackStream();
   if (audioIO && !audioIO->isStreamRunning())
     activeState.reset();
 }

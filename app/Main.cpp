@@ -31,6 +31,8 @@ gboolean CloseOnSignal(gpointer) {
     }
     // Only a start-up message box runs the loop this early: it ends, and the program with it.
     closeBeforeWindow = true;
+    if (hostInstance)
+      hostInstance->closing = true;
     EndDialogsOf(nullptr);
   });
   return G_SOURCE_CONTINUE;

@@ -320,6 +320,9 @@ void MainWindow::Destroy() {
 void MainWindow::RequestClose() {
   if (!widgets)
     return;
+  // What still runs before the close, such as a dialog's Cancel, opens no box that waits.
+  if (hostInstance)
+    hostInstance->closing = true;
   if (commandDepth == 0) {
     Destroy();
     return;

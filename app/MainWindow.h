@@ -36,7 +36,7 @@ public:
   void Destroy();
   // The close box, the automatic screenshot or a request from outside (a signal): Destroy, but
   // while a command's modal dialog runs, that dialog is ended first and the window goes once the
-  // command is done.
+  // command is done. From then on the host shows its messages on standard error only.
   void RequestClose();
   void OnCommand(MainCommand command);
 

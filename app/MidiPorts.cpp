@@ -93,6 +93,7 @@ std::int32_t AppHost::MidiPortNumber(int direction, const std::string& name) {
 
 // An error opening the port is not caught here: it reaches the caller.
 bool AppHost::SelectMidiDevice(int direction, const std::string& name) {
+  NoteLostJackStream(); // opening a port may open a JACK client
   RtMidi* midi = direction == kMidiInput ? static_cast<RtMidi*>(midiIn.get()) : midiOut.get();
   if (!midi)
     return false;

@@ -155,9 +155,12 @@ void PreferencesModel::SelectMidiPort(int direction, int listId, std::string& fi
     list.Select(list.FindExactIgnoringCase(field));
 }
 
+// The stream may run at another rate than the one chosen (under JACK the server's), which the
+// settings then hold.
 void PreferencesModel::ApplyAudio() {
   ++audioApplies;
   lastApplyResult = host.ApplyAudioSettings();
+  SelectSampleRate();
 }
 
 // The caller saves the settings after OK.

@@ -2,8 +2,6 @@
 // and port lists.
 #include "PreferencesModel.h"
 
-#include <exception>
-
 #include "AppHost.h"
 #include "AudioDrivers.h"
 
@@ -71,19 +69,7 @@ int PreferencesList::FindExactIgnoringCase(const std::string& text) const {
 PreferencesModel::PreferencesModel(AppHost& host_, DeviceInfoSource deviceInfo_)
     : host(host_), deviceInfo(std::move(deviceInfo_)) {
   if (!deviceInfo)
-    deviceInfo = [this](std::uint32_t id) {
-      // The audio object is looked up at each call: a driver change replaces it.
-      if (host.audioIO) {
-        try {
-          return host.AudioDeviceInfo(id);
-        } catch (const RtAudioError& error) {
-          AppHost::ErrorCallback(error.getType(), error.getMessage());
-        } catch (const std::exception& error) {
-          AppHost::ErrorCallback(RtAudioError::UNSPECIFIED, error.what());
-        }
-      }
-      return RtAudio::DeviceInfo{};
-    };
+    deviceInfo = [this](std::uint32_t id) { return host.AudioDeviceInfoOrEmpty(id); };
   for (int id : kLists)
     lists[id];
 }
@@ -186,6 +172,11 @@ void PreferencesModel::FillSampleRates(const RtAudio::DeviceInfo& input, const R
     for (unsigned int outputRate : output.sampleRates)
       if (inputRate == outputRate)
         rates.Append(Decimal(inputRate), inputRate);
+  SelectSampleRate();
+}
+
+void PreferencesModel::SelectSampleRate() {
+  PreferencesList& rates = List(kSampleRateList);
   rates.Select(rates.FindExact(Decimal(host.state.sampleRate)));
 }
 

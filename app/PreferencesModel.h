@@ -84,6 +84,8 @@ public:
   void FillInputChannels(const RtAudio::DeviceInfo& input);
   void FillOutputChannels(const RtAudio::DeviceInfo& output);
   void FillSampleRates(const RtAudio::DeviceInfo& input, const RtAudio::DeviceInfo& output);
+  // Selects the entry of the stored sampling rate; none when the list lacks it.
+  void SelectSampleRate();
   bool FillMidiControls();
 
   AppHost& host;

@@ -66,6 +66,14 @@ std::string_view Unquoted(std::string_view value) {
   return value;
 }
 
+// A value that the reading would change, by its quotes or its spaces around it, is written inside
+// one more pair of quotes.
+std::string Written(std::string_view value) {
+  if (Unquoted(value).size() == value.size() && Trim(value).size() == value.size())
+    return std::string(value);
+  return "\"" + std::string(value) + "\"";
+}
+
 } // namespace
 
 bool IniFile::Load(const std::string& path) {
@@ -129,7 +137,7 @@ std::uint32_t IniFile::GetInt(std::string_view section, std::string_view key, st
 }
 
 void IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
-  std::string entry = std::string(key) + "=" + std::string(value);
+  std::string entry = std::string(key) + "=" + Written(value);
   for (char& c : entry)
     if (c == '\n' || c == '\r')
       c = ' ';

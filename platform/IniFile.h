@@ -37,7 +37,9 @@ public:
   // fallback.
   std::uint32_t GetInt(std::string_view section, std::string_view key, std::uint32_t fallback) const;
 
-  // Sets key in section, adding either when missing. Line breaks in value become spaces.
+  // Sets key in section, adding either when missing. Line breaks in value become spaces. A value
+  // that GetString would change (a pair of quotes or spaces around it) is written inside one more
+  // pair of double quotes, so that it reads back as it was.
   void Set(std::string_view section, std::string_view key, std::string_view value);
 
   // The document as it would be written.

@@ -29,11 +29,13 @@ public:
   // or a hang limit passes: a busy server may refuse the question's client or answer before the
   // port is there.
   bool HasPort(const std::string& port) const;
+  // Ends the server as a crash or its user would; its name stays taken while the object lives,
+  // so that no other test's server answers under it.
+  void Stop();
 
 private:
   static constexpr int kSlots = 4;
   bool TakeName();
-  void Stop();
 
   std::string name;
   pid_t pid = -1;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -144,6 +145,33 @@ std::vector<GtkDialog*> ShownPreferences() {
   g_list_free(windows);
   return shown;
 }
+
+// Runs step every 50 ms on the Preferences dialogs then shown (the topmost last), while it returns
+// true; never while none shows. So a test acts inside the dialog's own loop.
+class PreferencesSteps {
+public:
+  using Step = std::function<bool(const std::vector<GtkDialog*>& shown)>;
+  explicit PreferencesSteps(Step step_) : step(std::move(step_)), source(g_timeout_add(50, &Turn, this)) {}
+  ~PreferencesSteps() {
+    if (source)
+      g_source_remove(source);
+  }
+  PreferencesSteps(const PreferencesSteps&) = delete;
+  PreferencesSteps& operator=(const PreferencesSteps&) = delete;
+
+private:
+  static gboolean Turn(gpointer self) {
+    auto& steps = *static_cast<PreferencesSteps*>(self);
+    const std::vector<GtkDialog*> shown = ShownPreferences();
+    if (shown.empty() || steps.step(shown))
+      return G_SOURCE_CONTINUE;
+    steps.source = 0;
+    return G_SOURCE_REMOVE;
+  }
+
+  Step step;
+  guint source;
+};
 
 // Ends every running dialog, should a test's own way of ending them fail: a hang guard only.
 struct DialogGuard {
@@ -350,47 +378,36 @@ TEST_F(MainWindowTest, WhileADialogRunsTheEditorTakesNoInputAndNoSecondCommandSt
     ++preferencesRuns;
     return RunPreferencesDialog(owner);
   };
-  struct Script {
-    IGraphics* editor;
-    IControl* bypass;
-    bool edited = false;
-    std::vector<GtkDialog*> cancelled;
-  } script{editor, bypass, false, {}};
-  // One step per turn of the running loops: the edit and the editor's input first, then Cancel on
-  // the topmost dialog until none is left.
-  const guint steps = g_timeout_add(
-      50,
-      +[](gpointer data) -> gboolean {
-        Script& s = *static_cast<Script*>(data);
-        const std::vector<GtkDialog*> shown = ShownPreferences();
-        if (shown.empty())
-          return G_SOURCE_CONTINUE;
-        if (!s.edited) {
-          s.edited = true;
-          gtk_combo_box_set_active(GTK_COMBO_BOX(FindNamed(GTK_WIDGET(shown.back()), "40012")), 5); // "256"
-          const IRECT r = s.bypass->GetRECT();
-          IMouseMod left;
-          left.L = true;
-          s.editor->OnMouseDown(r.MW(), r.MH(), left);
-          s.editor->OnMouseUp(r.MW(), r.MH(), left);
-          s.editor->OnKeyDown(r.MW(), r.MH(), IKeyPress("", kVK_OEM_COMMA, false, true));
-          return G_SOURCE_CONTINUE;
+  bool edited = false;
+  std::vector<GtkDialog*> cancelled;
+  {
+    // The edit and the editor's input first, then Cancel on the topmost dialog until none is left.
+    const PreferencesSteps steps([&](const std::vector<GtkDialog*>& shown) {
+      if (!edited) {
+        edited = true;
+        gtk_combo_box_set_active(GTK_COMBO_BOX(FindNamed(GTK_WIDGET(shown.back()), "40012")), 5); // "256"
+        const IRECT r = bypass->GetRECT();
+        IMouseMod left;
+        left.L = true;
+        editor->OnMouseDown(r.MW(), r.MH(), left);
+        editor->OnMouseUp(r.MW(), r.MH(), left);
+        editor->OnKeyDown(r.MW(), r.MH(), IKeyPress("", kVK_OEM_COMMA, false, true));
+        return true;
+      }
+      for (GtkDialog* dialog : shown)
+        if (std::find(cancelled.begin(), cancelled.end(), dialog) == cancelled.end()) {
+          cancelled.push_back(dialog);
+          gtk_button_clicked(GTK_BUTTON(gtk_dialog_get_widget_for_response(dialog, GTK_RESPONSE_CANCEL)));
+          break;
         }
-        for (GtkDialog* dialog : shown)
-          if (std::find(s.cancelled.begin(), s.cancelled.end(), dialog) == s.cancelled.end()) {
-            s.cancelled.push_back(dialog);
-            gtk_button_clicked(GTK_BUTTON(gtk_dialog_get_widget_for_response(dialog, GTK_RESPONSE_CANCEL)));
-            break;
-          }
-        return G_SOURCE_CONTINUE;
-      },
-      &script);
-  const DialogGuard guard(60);
-  window.OnCommand(kCommandPreferences);
-  Pump(); // a command the editor may have queued
-  g_source_remove(steps);
+      return true;
+    });
+    const DialogGuard guard(60);
+    window.OnCommand(kCommandPreferences);
+    Pump(); // a command the editor may have queued
+  }
 
-  EXPECT_TRUE(script.edited);
+  EXPECT_TRUE(edited);
   EXPECT_EQ(preferencesRuns, 1);
   EXPECT_TRUE(ShownPreferences().empty());
   EXPECT_EQ(hostInstance->state.bufferSize, bufferBefore);
@@ -452,5 +469,41 @@ TEST_F(MainWindowTest, TheAutomaticScreenshotEndsARunningDialogBeforeTheHostGoes
   EXPECT_TRUE(std::filesystem::exists(shot));
   EXPECT_FALSE(shooting.ScreenshotFailed());
   EXPECT_EQ(shooting.Window(), nullptr);
+  EXPECT_EQ(hostInstance, nullptr);
+}
+
+// A close while the preferences run with another driver chosen ends the dialog as Cancel, whose
+// restore can't open the settings it found (their JACK server doesn't run): its report goes to
+// standard error, and no new box waits for an answer before the program ends.
+TEST_F(MainWindowTest, ACloseWhilePreferencesRunOpensNoNewBox) {
+  const int jack = DriverIndex("JACK");
+  if (jack < 0 || AudioDriverList().size() < 2)
+    GTEST_SKIP() << "the audio library has no JACK driver and another";
+  window.Destroy();
+  const std::string serverName = "tamsel-absent-" + std::to_string(getpid());
+  ScopedEnv server("JACK_DEFAULT_SERVER", serverName.c_str());
+  ScopedEnv noStart("JACK_NO_START_SERVER", "1");
+  config.Write(JackSettings("nowhere", "nowhere"));
+  AppHost* host = CreateHost();
+  ASSERT_TRUE(host->InitHost());
+  int hostBoxes = 0;
+  host->messageBox = [&hostBoxes](const std::string&, const std::string&) { ++hostBoxes; };
+  MainWindow closing;
+  ASSERT_TRUE(closing.Create());
+  bool chosen = false;
+  const PreferencesSteps steps([&](const std::vector<GtkDialog*>& shown) {
+    if (chosen) {
+      closing.RequestClose(); // as a TERM does
+      return false;
+    }
+    chosen = true;
+    gtk_combo_box_set_active(GTK_COMBO_BOX(FindNamed(GTK_WIDGET(shown.back()), "40009")), jack == 0 ? 1 : 0);
+    return true;
+  });
+  const DialogGuard guard(60);
+  closing.OnCommand(kCommandPreferences);
+  EXPECT_TRUE(chosen);
+  EXPECT_EQ(hostBoxes, 0);
+  EXPECT_EQ(closing.Window(), nullptr);
   EXPECT_EQ(hostInstance, nullptr);
 }

@@ -119,6 +119,33 @@ TEST_F(IniFileTest, OnePairOfQuotesAroundAStringIsDropped) {
   EXPECT_EQ(Loaded().GetString("a", "k", "", 100), std::string(99, 'q'));
 }
 
+// A value is read back as it was set, whatever quotes or spaces it begins or ends with; one that
+// reading leaves alone is written as it is.
+TEST_F(IniFileTest, EveryValueReadsBackAsItWasSet) {
+  struct RoundTrip {
+    const char* value;
+    const char* line;
+  };
+  const RoundTrip cases[] = {
+      {"'Vox'", "k=\"'Vox'\""},
+      {"\"Vox\"", "k=\"\"Vox\"\""},
+      {"''", "k=\"''\""},
+      {" lead", "k=\" lead\""},
+      {"lead\t", "k=\"lead\t\""},
+      {"'", "k='"},
+      {"'mixed\"", "k='mixed\""},
+      {"in 'the' middle", "k=in 'the' middle"},
+      {"", "k="},
+  };
+  for (const RoundTrip& c : cases) {
+    IniFile file;
+    file.Set("a", "k", c.value);
+    ASSERT_TRUE(file.Save(path));
+    EXPECT_EQ(Read(), std::string("[a]\n") + c.line + "\n") << c.value;
+    EXPECT_EQ(Loaded().GetString("a", "k", "missing", 100), c.value) << c.value;
+  }
+}
+
 TEST_F(IniFileTest, SettingKeepsEveryOtherLine) {
   Write("# written by hand\n[audio]\nsr=44100\nfavourite=yes\n\n[other]\nkeep=this\n");
   IniFile file = Loaded();
