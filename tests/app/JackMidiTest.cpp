@@ -16,8 +16,7 @@ protected:
   void SetUp() override {
     if (DriverIndex("JACK") < 0)
       GTEST_SKIP() << "the audio library has no JACK driver";
-    // No audio runs, so the server may wait for a late client: a message is then late, never lost.
-    server = std::make_unique<JackServer>(1024, 48000, JackServer::Cycles::kWaiting);
+    server = std::make_unique<JackServer>(1024, 48000);
     ASSERT_TRUE(server->Ready());
     JackFeeder::Options options;
     options.outputs = options.inputs = 0;

@@ -24,9 +24,8 @@ bool Exited(pid_t pid) {
   return waitpid(pid, &status, WNOHANG) == pid;
 }
 
-// On time, the server gives up on a late client after two periods: on a loaded machine a MIDI
-// event written in that cycle is then overwritten before its reader ran. Waiting, it gives up
-// only after this.
+// A server that runs its cycles on time gives up on a late client after two periods, and a block
+// or a MIDI event of that cycle is lost; this one waits for a late client this long.
 constexpr const char* kClientTimeoutMs = "5000";
 
 void Quiet(const char*) {}
@@ -86,7 +85,7 @@ bool JackServer::TakeName() {
 
 // One that finds no room in the registry exits at once, so a start that fails early is tried
 // again. Ready once a client could open: a busy machine may take many seconds to get there.
-JackServer::JackServer(unsigned period, unsigned rate, Cycles cycles) {
+JackServer::JackServer(unsigned period, unsigned rate) {
   setenv("JACK_NO_START_SERVER", "1", 1);
   const std::string periodText = std::to_string(period), rateText = std::to_string(rate);
   turnFd = TakeTurn();
@@ -101,9 +100,7 @@ JackServer::JackServer(unsigned period, unsigned rate, Cycles cycles) {
     return;
   }
   // Built before the fork: the child only execs.
-  std::vector<const char*> arguments{"jackd", "--no-realtime"};
-  if (cycles == Cycles::kWaiting)
-    arguments.insert(arguments.end(), {"--sync", "--timeout", kClientTimeoutMs});
+  std::vector<const char*> arguments{"jackd", "--no-realtime", "--sync", "--timeout", kClientTimeoutMs};
   arguments.insert(arguments.end(), {"--name", name.c_str(), "-d", "dummy", "-r", rateText.c_str(), "-p",
                                      periodText.c_str(), nullptr});
   while (!ready && std::chrono::steady_clock::now() < deadline) {

@@ -10,14 +10,10 @@
 
 class JackServer {
 public:
-  // Waiting: a cycle ends only when every client has finished it, so a late client is late and
-  // loses nothing, while the server falls behind real time; what a test records is then the same
-  // however the machine schedules it. On time: a cycle starts on time even while a client is
-  // still busy with the last one, as on a sound card; a late client's ports then carry a block
-  // too many or too few, so a test that asks for it says why and checks nothing sample-exact.
-  enum class Cycles { kOnTime, kWaiting };
-
-  JackServer(unsigned period, unsigned rate, Cycles cycles = Cycles::kWaiting);
+  // A cycle ends only when every client has finished it, so a late client is late and loses
+  // nothing, while the server falls behind real time: what a test records is then the same
+  // however the machine schedules it.
+  JackServer(unsigned period, unsigned rate);
   ~JackServer();
   JackServer(const JackServer&) = delete;
   JackServer& operator=(const JackServer&) = delete;
