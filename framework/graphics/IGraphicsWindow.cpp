@@ -449,7 +449,14 @@ void IGraphics::ProcessEvents() {
     return;
   const TextEntry* open = m.entry.get();
   const bool focusLeft = open && m.window->FocusLeft();
-  puglUpdate(m.window->world, 0.0);
+  // An event may make pugl ask about a window the host has destroyed meanwhile.
+  GraphicsWindow* window = m.window.get();
+  XErrorTrap trap(window->XDisplay());
+  puglUpdate(window->world, 0.0);
+  if (m.window.get() == window)
+    window->NoteIfGone(trap);
+  else
+    trap.Dismiss(); // the window and its connection were closed by an event
   if (focusLeft && m.entry.get() == open && m.window && !m.window->holdsFocus)
     m.CloseTextEntry(true);
 }

@@ -20,9 +20,9 @@ bool XErrorTrap::Failed() {
   return failed;
 }
 
-// The errors of every request made so far are in once the server has answered the last one.
+// The errors of every request made so far are in once the server has answered a later one.
 void XErrorTrap::Settle() {
-  if (LastKnownRequestProcessed(display) + 1 < NextRequest(display))
+  if (display)
     XSync(display, False);
 }
 

@@ -15,9 +15,11 @@ public:
   XErrorTrap(const XErrorTrap&) = delete;
   XErrorTrap& operator=(const XErrorTrap&) = delete;
 
-  // Whether a request made so far in the trap failed; a round trip unless the server has answered
-  // the last request already.
+  // Whether a request made so far in the trap failed: a round trip, which also brings in the
+  // errors of the requests that the GL library sends on the connection without Xlib counting them.
   bool Failed();
+  // The connection was closed inside the trap (its window went with it): it is not asked again.
+  void Dismiss() { display = nullptr; }
 
 private:
   void Settle();

@@ -27,7 +27,8 @@ int HostErrorHandler(Display*, XErrorEvent*) {
 struct Case {
   const char* name;
   bool entryOpen;
-  int ticks; // of the host's loop between the window's end and removed()
+  bool shown; // the editor handled its first events before the host's window went
+  int ticks;  // of the host's loop between the window's end and removed()
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -49,7 +50,8 @@ protected:
 TEST_P(EditorParentGone, RemovedAfterTheHostWindowIsGone) {
   ViewPtr view = Open();
   ASSERT_TRUE(view);
-  loop.Pump(kFrames);
+  if (GetParam().shown)
+    loop.Pump(kFrames);
   if (GetParam().entryOpen) {
     PointAt(kMixX, kMixY);
     ASSERT_EQ(view->onKeyDown(0, VST3Key::kReturn, 0), kResultTrue);
@@ -87,9 +89,11 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& tested) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, EditorParentGone,
-                         ::testing::Values(Case{"AtOnce", false, 0}, Case{"EntryOpenAtOnce", true, 0},
-                                           Case{"AfterTicks", false, 5},
-                                           Case{"EntryOpenAfterTicks", true, 5}),
+                         ::testing::Values(Case{"AtOnce", false, true, 0},
+                                           Case{"EntryOpenAtOnce", true, true, 0},
+                                           Case{"AfterTicks", false, true, 5},
+                                           Case{"EntryOpenAfterTicks", true, true, 5},
+                                           Case{"BeforeItsEventsAfterTicks", false, false, 5}),
                          CaseName);
 
 } // namespace
