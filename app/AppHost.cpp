@@ -44,7 +44,6 @@ bool AppHost::InitHost() {
 // MIDI is dropped first, the stream is ended and closed, then the objects go, the plug-in last.
 AppHost::~AppHost() {
   exiting.store(true, std::memory_order_release);
-  NoteLostJackStream();
   CloseAudio();
   try {
     if (midiIn && midiCallbackInstalled)

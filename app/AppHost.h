@@ -76,8 +76,8 @@ public:
   void JackServerGone();
   void LoseJackClients();
   // Loses them when the library closed the running JACK stream, which it does only when the server
-  // shut the stream's client down; before each call that may open a JACK client, and at
-  // destruction.
+  // shut the stream's client down; before each call that may open a JACK client, and before a
+  // close, which would forget the stream.
   void NoteLostJackStream();
   // Sets the stream state for channel counts and a device block: flags, counters, the block
   // buffering and the pointer lists. While no stream runs.

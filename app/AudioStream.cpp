@@ -155,6 +155,7 @@ bool AppHost::EndStream(std::chrono::milliseconds limit) {
 // Whatever closes the stream leaves none active, so the next OK or Cancel of the preferences opens
 // one again even when the settings end as they were.
 void AppHost::CloseAudio() {
+  NoteLostJackStream();
   activeState.reset();
   if (!audioIO || !audioIO->isStreamOpen())
     return;

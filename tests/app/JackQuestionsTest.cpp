@@ -138,6 +138,39 @@ TEST_P(JackQuestions, AServerThatIsGoneIsNotAskedAgain) {
 
 INSTANTIATE_TEST_SUITE_P(OtherClients, JackQuestions, ::testing::Values(0, 10));
 
+// The server stops while the preferences are open, the user picks another driver, starts a server
+// again and picks JACK: the driver change closed what the library had closed already, and the
+// host still knew which of its JACK clients went with the first server, and ends without touching
+// them, though the JACK library freed them at the first client of the new one.
+TEST_F(JackQuestions, ADriverChangeAfterTheServerWentKeepsItsClients) {
+  if (DriverIndex("ALSA") < 0)
+    GTEST_SKIP() << "the audio library has no ALSA driver";
+  AppHost* host = CreateHost();
+  ASSERT_TRUE(host->InitHost());
+  ASSERT_TRUE(host->ApplyAudioSettings());
+  ASSERT_NE(host->midiIn, nullptr);
+  ASSERT_EQ(host->midiIn->getCurrentApi(), RtMidi::UNIX_JACK);
+  testing::internal::CaptureStderr();
+  {
+    PreferencesModel dialog(*host);
+    PreferencesDialogProc(dialog, DialogMessage::kInitDialog);
+    server->Stop();
+    ASSERT_TRUE(WaitUntil([&] { return !host->audioIO->isStreamOpen(); })); // the library closed it
+    dialog.Choose(kDriverList, DriverIndex("ALSA"));
+    server.reset();
+    server = std::make_unique<JackServer>(1024, 48000);
+    ASSERT_TRUE(server->Ready());
+    dialog.Choose(kDriverList, DriverIndex("JACK"));
+    EXPECT_FALSE(host->audioInputIds.empty()); // the new server answers
+    dialog.Command(kCancel, Notification::kSelectionChange);
+  }
+  hostInstance.reset();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("the JACK server went away; lost until the next start: MIDI input, MIDI output"),
+            std::string::npos)
+      << errors;
+}
+
 // The server runs at 48000 Hz: a stream asked for at 44100 Hz is refused for good, not opened again.
 TEST_F(JackQuestions, AnOpenRefusedForItsRateIsNotTriedAgain) {
   AppHost* host = CreateHost();
