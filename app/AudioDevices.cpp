@@ -177,10 +177,5 @@ bool AppHost::ApplyAudioSettings() {
   if (OnJack())
     if (const unsigned int serverRate = AudioDeviceInfoOrEmpty(*outputId).preferredSampleRate; serverRate > 0)
       rate = serverRate;
-  const std::uint32_t storedRate = state.sampleRate;
-  if (!OpenAudioStream(*inputId, *outputId, rate, state.bufferSize))
-    return false;
-  if (state.sampleRate != storedRate)
-    SaveSettings();
-  return true;
+  return OpenAudioStream(*inputId, *outputId, rate, state.bufferSize);
 }

@@ -58,7 +58,12 @@ int Run(int argc, char** argv, SingleInstance& instance) {
     ShowMessageBox(mainWindow ? mainWindow->Window() : nullptr, text, caption, MessageButtons::kOk);
   };
   host->InitHost();
+  const std::uint32_t storedRate = host->state.sampleRate;
   host->ApplyAudioSettings();
+  // Under JACK the stream runs at the server's rate, which the file then keeps. The preferences
+  // save only on OK.
+  if (host->state.sampleRate != storedRate)
+    host->SaveSettings();
 
   MainWindow window;
   if (!closeBeforeWindow)

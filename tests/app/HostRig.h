@@ -104,8 +104,9 @@ inline int DriverIndex(const char* name) {
   return -1;
 }
 
-// The audio section for the JACK driver with the given devices, 1024 frames at 48 kHz.
-inline std::string JackSettings(const std::string& input, const std::string& output) {
+// The audio section for the JACK driver with the given devices, 1024 frames at 48 kHz unless
+// another rate is stored.
+inline std::string JackSettings(const std::string& input, const std::string& output, unsigned rate = 48000) {
   return "[audio]\ndriver=" + std::to_string(DriverIndex("JACK")) + "\nindev=" + input +
-         "\noutdev=" + output + "\nbuffer=1024\nsr=48000\n";
+         "\noutdev=" + output + "\nbuffer=1024\nsr=" + std::to_string(rate) + "\n";
 }

@@ -20,10 +20,6 @@ std::string Selected(const PreferencesModel& dialog, int id) {
   return text;
 }
 
-std::string AtAnotherRate(std::string settings) {
-  return settings.replace(settings.find("sr=48000"), 8, "sr=44100");
-}
-
 // The dialog as the user runs it: the feeder chosen on the JACK driver, then OK, after which the
 // main window saves the settings.
 void ChooseTheFeederOnJack(AppHost& host, const std::string& feeder) {
@@ -76,7 +72,7 @@ TEST_F(JackNextStart, TheStreamRunsAtTheServersRateWhateverRateWasStored) {
     std::string file; // empty: no settings file, the defaults of a first start
   } cases[] = {
       {"JACK chosen in the preferences after a first start", ""},
-      {"settings that name JACK at another rate", AtAnotherRate(JackSettings("feeder", "feeder"))},
+      {"settings that name JACK at another rate", JackSettings("feeder", "feeder", 44100)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,13 +90,38 @@ TEST_F(JackNextStart, TheStreamRunsAtTheServersRateWhateverRateWasStored) {
     EXPECT_EQ(host->streamSampleRate, static_cast<double>(kServerRate));
     EXPECT_EQ(host->state.sampleRate, kServerRate);
     EXPECT_EQ(host->activeState, host->state);
-    EXPECT_NE(config.Read().find("sr=48000\n"), std::string::npos) << config.Read();
+    if (c.file.empty()) { // saved on OK; the program's start saves the other (ProgramOnJack)
+      EXPECT_NE(config.Read().find("sr=48000\n"), std::string::npos) << config.Read();
+    }
 
     PreferencesModel dialog(*host);
     PreferencesDialogProc(dialog, DialogMessage::kInitDialog);
     EXPECT_EQ(Selected(dialog, kSampleRateList), "48000");
     StartAgain("feeder");
   }
+}
+
+// Apply runs the stream at the server's rate, but only OK writes the file: after a Cancel the next
+// start finds the settings the dialog opened with.
+TEST_F(JackNextStart, ApplyAtTheServersRateThenCancelLeavesTheFileAsItWas) {
+  JackFeeder feeder(JackFeeder::Options{});
+  ASSERT_TRUE(feeder.Active());
+  ConfigFolder config;
+  AppHost* host = CreateRecordingHost();
+  ASSERT_TRUE(host->InitHost());
+  host->ApplyAudioSettings();
+  const std::string atOpening = config.Read();
+  PreferencesModel dialog(*host);
+  PreferencesDialogProc(dialog, DialogMessage::kInitDialog);
+  dialog.Choose(kDriverList, DriverIndex("JACK"));
+  for (int id : {kInputDeviceList, kOutputDeviceList})
+    dialog.Choose(id, dialog.List(id).FindExact("feeder"));
+  dialog.Command(kApplyButton, Notification::kSelectionChange);
+  EXPECT_TRUE(dialog.lastApplyResult);
+  EXPECT_EQ(host->streamSampleRate, static_cast<double>(kServerRate));
+  dialog.Command(kCancel, Notification::kSelectionChange);
+  ASSERT_EQ(dialog.endResult, kCancel);
+  EXPECT_EQ(config.Read(), atOpening);
 }
 
 // A name that begins and ends with a quote is kept as it is, not read back without its quotes.

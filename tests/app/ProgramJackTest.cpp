@@ -45,7 +45,7 @@ TEST(ProgramOnJack, RidesAudioWhileTheWindowRunsAndClosesCleanly) {
   ASSERT_TRUE(feeder.Active());
   RuntimeFolder runtime;
   ConfigFolder config;
-  config.Write(JackSettings("feeder", "feeder"));
+  config.Write(JackSettings("feeder", "feeder", 44100)); // the server's rate is what runs
 
   ProgramRun program({});
   ASSERT_TRUE(program.Started());
@@ -65,6 +65,7 @@ TEST(ProgramOnJack, RidesAudioWhileTheWindowRunsAndClosesCleanly) {
   const std::size_t ended = feeder.Recorded();
   ASSERT_TRUE(feeder.WaitForRecorded(ended + 8 * kPeriod, kHangLimit));
   EXPECT_NE(config.Read().find("indev=feeder"), std::string::npos);
+  EXPECT_NE(config.Read().find("sr=48000\n"), std::string::npos) << config.Read();
 
   // The program's last sound, recorded while its client still ran: a loud block, then one faded
   // out to exactly 0. A stream cut without a fade ends on a loud block instead.
