@@ -100,6 +100,10 @@ TEST_F(EditorVisibility, AnUnmappedWindowGetsNoFramesUntilItIsMappedAgain) {
     Map(c.window, true);
     loop.Pump(1);
     EXPECT_GT(swaps.load(), shown) << "no frame at the first tick once mapped";
+    // Its exposure draws once; the ticks draw from then on.
+    shown = swaps.load();
+    loop.Pump(3);
+    EXPECT_GE(swaps.load(), shown + 3) << "the ticks draw again once it is mapped";
   }
   EXPECT_EQ(view->removed(), kResultOk);
 }
