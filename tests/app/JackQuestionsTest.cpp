@@ -53,6 +53,7 @@ public:
   }
   Clients(const Clients&) = delete;
   Clients& operator=(const Clients&) = delete;
+  int Started() const { return static_cast<int>(pids.size()); }
 
 private:
   std::vector<pid_t> pids;
@@ -102,6 +103,7 @@ protected:
 TEST_P(JackQuestions, AServerThatIsGoneIsNotAskedAgain) {
   const int others = GetParam();
   Clients clients(others);
+  ASSERT_EQ(clients.Started(), others) << "jack_metro did not start";
   AppHost* host = CreateHost();
   ASSERT_TRUE(host->InitHost());
   ASSERT_TRUE(WaitUntil([&] {
