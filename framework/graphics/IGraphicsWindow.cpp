@@ -60,7 +60,6 @@ struct GraphicsWindow {
   // the server knows where a window manager or the host has moved the focus meanwhile.
   void TakeFocus();
   void ReturnFocus();
-  bool HasFocus() const;
   // Whether the focus that the text entry held has gone to another window since.
   bool FocusLeft();
   // After a failed request: whether it failed because the window is gone.
@@ -336,7 +335,7 @@ void GraphicsWindow::TakeFocus() {
     }
   }
   // A round trip: the host asking who has the keyboard right after the entry opened must get us.
-  holdsFocus = !trap.Failed() && HasFocus();
+  holdsFocus = !trap.Failed() && puglHasFocus(view);
   NoteIfGone(trap);
 }
 
@@ -351,7 +350,7 @@ void GraphicsWindow::ReturnFocus() {
   Display* display = XDisplay();
   XErrorTrap trap(display);
   SelectKeys(false);
-  if (held && !trap.Failed() && HasFocus()) {
+  if (held && !trap.Failed() && puglHasFocus(view)) {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     if (XQueryTree(display, XWindow(), &root, &parent, &children, &count) && children)
@@ -368,15 +367,8 @@ void GraphicsWindow::ReturnFocus() {
   NoteIfGone(trap);
 }
 
-bool GraphicsWindow::HasFocus() const {
-  Window focus = 0;
-  int revert = 0;
-  XGetInputFocus(XDisplay(), &focus, &revert);
-  return focus == XWindow();
-}
-
 bool GraphicsWindow::FocusLeft() {
-  if (!holdsFocus || HasFocus())
+  if (!holdsFocus || puglHasFocus(view))
     return false;
   holdsFocus = false;
   return true;
