@@ -54,10 +54,13 @@ struct WindowRig : GraphicsRig {
   }
   std::ptrdiff_t Count(const std::string& entry) const { return std::count(log.begin(), log.end(), entry); }
   void Button(unsigned button, bool down) { XTestFakeButtonEvent(parent.display, button, down, CurrentTime); }
-  void Click(int x, int y) {
+  // All presses go in one batch, so the X server stamps them alike however late this program runs.
+  void Click(int x, int y, int times = 1) {
     XTestFakeMotionEvent(parent.display, DefaultScreen(parent.display), x, y, CurrentTime);
-    XTestFakeButtonEvent(parent.display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(parent.display, 1, False, CurrentTime);
+    for (int i = 0; i < times; ++i) {
+      XTestFakeButtonEvent(parent.display, 1, True, CurrentTime);
+      XTestFakeButtonEvent(parent.display, 1, False, CurrentTime);
+    }
     XFlush(parent.display);
   }
   void Type(KeySym key) {
@@ -87,8 +90,7 @@ TEST(Window, OpensAsChildDrawsFramesAndTakesInput) {
   EXPECT_TRUE(rig.Logged("probe draw"));
 
   // Twice at one place, quickly: a press, then a double click instead of a second press.
-  rig.Click(50, 40);
-  rig.Click(50, 40);
+  rig.Click(50, 40, 2);
   EXPECT_TRUE(rig.RunUntil([&] { return rig.Logged("probe dbl 50,40"); }));
   EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "probe down 50,40"), 1);
 
