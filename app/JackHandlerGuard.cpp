@@ -24,7 +24,7 @@ template <class Function> struct Handler {
 
 // Kept for the whole process, one per function and argument: the JACK library holds a pointer to
 // it for as long as the client lives, and a stream opened again adds none.
-template <class Function> const Handler<Function>* Kept(Function function, void* arg) {
+template <class Function> Handler<Function>* Kept(Function function, void* arg) {
   static std::mutex mutex;
   static auto* handlers = new std::deque<Handler<Function>>;
   const std::lock_guard lock(mutex);
@@ -68,7 +68,7 @@ extern "C" __attribute__((visibility("default"))) void jack_on_shutdown(jack_cli
       LibraryRegistration<void (*)(jack_client_t*, JackShutdownCallback, void*)>("jack_on_shutdown");
   if (!function)
     return next(client, function, arg);
-  next(client, &RunShutdown, const_cast<Handler<JackShutdownCallback>*>(Kept(function, arg)));
+  next(client, &RunShutdown, Kept(function, arg));
 }
 
 extern "C" __attribute__((visibility("default"))) int jack_set_process_callback(jack_client_t* client,
@@ -78,5 +78,5 @@ extern "C" __attribute__((visibility("default"))) int jack_set_process_callback(
       LibraryRegistration<int (*)(jack_client_t*, JackProcessCallback, void*)>("jack_set_process_callback");
   if (!function)
     return next(client, function, arg);
-  return next(client, &RunProcess, const_cast<Handler<JackProcessCallback>*>(Kept(function, arg)));
+  return next(client, &RunProcess, Kept(function, arg));
 }
