@@ -3,8 +3,7 @@
 // starts that close on a thread of its own and goes on writing to stderr, and the process thread
 // may be inside the stream's callback. A cancel landing there ends the process in std::terminate
 // (in a noexcept frame) or leaves a lock taken for good (in malloc). So every shutdown and process
-// handler registered in this process runs with cancellation held off; a cancel asked for meanwhile
-// acts as soon as the handler returns.
+// handler registered in this process runs with cancellation held off.
 //
 // Defined in the program itself, these registrations stand in front of the JACK library's own.
 #include <dlfcn.h>
@@ -40,17 +39,19 @@ template <class Function> Function LibraryRegistration(const char* name) {
   return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
-// The state is put back by a plain call, not a destructor: a pending cancel acts inside that call,
-// and destructors are noexcept.
+// A server sends the shutdown notice only as it stops. Its last messages follow on the same thread
+// (the other clients leaving, each handled under a lock of the JACK library), and the thread ends
+// by itself once the server has closed its socket. A close that cancels the thread inside one of
+// those messages would leave that lock taken for good, so its cancellation stays off to its end.
 void RunShutdown(void* arg) {
   const auto* handler = static_cast<const Handler<JackShutdownCallback>*>(arg);
-  int state = 0;
-  pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &state);
+  pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, nullptr);
   handler->function(handler->arg);
-  pthread_setcancelstate(state, nullptr);
 }
 
-// On the audio thread: the two calls only change the thread's own flags.
+// On the audio thread: the two calls only change the thread's own flags. The state is put back by
+// a plain call, not a destructor: a pending cancel acts inside that call, and destructors are
+// noexcept.
 int RunProcess(jack_nframes_t frames, void* arg) {
   const auto* handler = static_cast<const Handler<JackProcessCallback>*>(arg);
   int state = 0;

@@ -3,6 +3,8 @@
 // notification thread (the audio library starts the close from there and goes on), or the process
 // handler on the process thread, caught mid-cycle. A handler registered through the process's
 // dynamic symbols, as a library registers it, runs to its end; the cancel acts after it returns.
+// After the shutdown notice the notification thread goes on with the stopping server's last
+// messages (other clients leaving); a close meanwhile lets the message in hand end too.
 // A program of its own: it stands in front of pthread_cancel to see which thread the JACK library
 // cancels.
 #include <dlfcn.h>
@@ -12,6 +14,8 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "JackServer.h"
 #include "Waits.h"
@@ -47,7 +51,12 @@ struct Handler {
   }
 };
 
-enum class Kind { kProcess, kShutdown };
+enum class Kind { kProcess, kShutdown, kMessageAfterShutdown };
+
+std::string KindName(Kind kind) {
+  constexpr const char* kNames[] = {"Process", "Shutdown", "MessageAfterShutdown"};
+  return kNames[static_cast<int>(kind)];
+}
 
 // As a shared library calls it: whatever the process's symbols hold under that name.
 template <class Function> Function Registration(const char* name) {
@@ -67,7 +76,7 @@ protected:
 } // namespace
 
 TEST_P(JackHandlerCancel, AHandlerRunningWhenItsClientClosesRunsToItsEnd) {
-  static Handler handlers[2]; // outlive the client whatever the test's end
+  static Handler handlers[3]; // outlive the client whatever the test's end
   Handler& handler = handlers[static_cast<int>(GetParam())];
   lastCancelled.store({}); // a thread's id is used again once the thread is gone
   jack_status_t status{};
@@ -84,24 +93,47 @@ TEST_P(JackHandlerCancel, AHandlerRunningWhenItsClientClosesRunsToItsEnd) {
                   },
                   &handler),
               0);
-  } else {
+  } else if (GetParam() == Kind::kShutdown) {
     const auto onShutdown = Registration<void (*)(jack_client_t*, JackShutdownCallback, void*)>("jack_on_shutdown");
     onShutdown(client, [](void* arg) { static_cast<Handler*>(arg)->Run(); }, &handler);
+  } else {
+    // The message stands for the JACK library's own handling of a client that leaves, which holds a
+    // lock of the library; it is not a handler of ours.
+    static std::atomic<bool> shutDown{false};
+    const auto onShutdown = Registration<void (*)(jack_client_t*, JackShutdownCallback, void*)>("jack_on_shutdown");
+    onShutdown(client, [](void*) { shutDown.store(true); }, nullptr);
+    jack_set_client_registration_callback(
+        client,
+        [](const char*, int registered, void* arg) {
+          if (!registered && shutDown.load())
+            static_cast<Handler*>(arg)->Run();
+        },
+        &handler);
   }
   ASSERT_EQ(jack_activate(client), 0);
 
+  const auto entered = [&] { return handler.entered.load(); };
   if (GetParam() == Kind::kProcess) {
-    ASSERT_TRUE(WaitUntil([&] { return handler.entered.load(); }));
+    ASSERT_TRUE(WaitUntil(entered));
     server->Stop();
+  } else if (GetParam() == Kind::kShutdown) {
+    server->Stop();
+    ASSERT_TRUE(WaitUntil(entered));
   } else {
-    server->Stop();
-    ASSERT_TRUE(WaitUntil([&] { return handler.entered.load(); }));
+    // The stopping server waits for the client's answer to each leaving client.
+    std::thread stopping([&] { server->Stop(); });
+    const bool inMessage = WaitUntil(entered);
+    if (inMessage)
+      jack_client_close(client);
+    stopping.join();
+    ASSERT_TRUE(inMessage);
+    EXPECT_TRUE(handler.ended.load());
+    return;
   }
   jack_client_close(client);
   EXPECT_TRUE(handler.ended.load());
 }
 
-INSTANTIATE_TEST_SUITE_P(Handlers, JackHandlerCancel, ::testing::Values(Kind::kProcess, Kind::kShutdown),
-                         [](const ::testing::TestParamInfo<Kind>& kind) {
-                           return kind.param == Kind::kProcess ? "Process" : "Shutdown";
-                         });
+INSTANTIATE_TEST_SUITE_P(Handlers, JackHandlerCancel,
+                         ::testing::Values(Kind::kProcess, Kind::kShutdown, Kind::kMessageAfterShutdown),
+                         [](const ::testing::TestParamInfo<Kind>& kind) { return KindName(kind.param); });
