@@ -113,6 +113,7 @@ TEST_P(JackHandlerCancel, AHandlerRunningWhenItsClientClosesRunsToItsEnd) {
   ASSERT_EQ(jack_activate(client), 0);
 
   const auto entered = [&] { return handler.entered.load(); };
+  std::thread stopping;
   if (GetParam() == Kind::kProcess) {
     ASSERT_TRUE(WaitUntil(entered));
     server->Stop();
@@ -121,16 +122,12 @@ TEST_P(JackHandlerCancel, AHandlerRunningWhenItsClientClosesRunsToItsEnd) {
     ASSERT_TRUE(WaitUntil(entered));
   } else {
     // The stopping server waits for the client's answer to each leaving client.
-    std::thread stopping([&] { server->Stop(); });
-    const bool inMessage = WaitUntil(entered);
-    if (inMessage)
-      jack_client_close(client);
-    stopping.join();
-    ASSERT_TRUE(inMessage);
-    EXPECT_TRUE(handler.ended.load());
-    return;
+    stopping = std::thread([&] { server->Stop(); });
+    EXPECT_TRUE(WaitUntil(entered));
   }
   jack_client_close(client);
+  if (stopping.joinable())
+    stopping.join();
   EXPECT_TRUE(handler.ended.load());
 }
 
